@@ -3,6 +3,7 @@
 // unless someone retains them. A parent retains its children; running actions retain their targets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
