@@ -42,9 +42,9 @@ double parseNumber(const std::string& key, const std::string& text) {
     return value;
 }
 
-double parseAtLeast(const std::string& key, const std::string& text, double low) {
+double parseNonNegative(const std::string& key, const std::string& text) {
     double value = parseNumber(key, text);
-    if (value < low) fail(key + " must be at least " + std::to_string(low) + ", got " + text);
+    if (value < 0) fail(key + " must not be negative, got " + text);
     return value;
 }
 
@@ -107,7 +107,7 @@ Voice parseVoice(const std::vector<std::string>& words) {
     bool hasDuration = false, hasFreq = false, hasFm = false, hasSeed = false, hasRelease = false;
     forEachSetting(words, [&](const std::string& key, const std::string& value) {
         if (key == "at") {
-            voice.start = parseAtLeast(key, value, 0);
+            voice.start = parseNonNegative(key, value);
         } else if (key == "dur") {
             voice.duration = parseNumber(key, value);
             if (voice.duration <= 0 || voice.duration > 10) fail("dur must be above 0 and at most 10 s");
@@ -122,18 +122,18 @@ Voice parseVoice(const std::vector<std::string>& words) {
             }
             hasFreq = true;
         } else if (key == "vol") {
-            voice.volume = parseAtLeast(key, value, 0);
+            voice.volume = parseNonNegative(key, value);
         } else if (key == "attack") {
-            voice.attack = parseAtLeast(key, value, 0);
+            voice.attack = parseNonNegative(key, value);
         } else if (key == "decay") {
-            voice.decay = parseAtLeast(key, value, 0);
+            voice.decay = parseNonNegative(key, value);
         } else if (key == "release") {
-            voice.release = parseAtLeast(key, value, 0);
+            voice.release = parseNonNegative(key, value);
             hasRelease = true;
         } else if (key == "fm") {
             auto [ratio, index] = splitPair(key, value, ":", "RATIO:INDEX");
             voice.fmRatio = parseNumber(key, ratio);
-            voice.fmIndex = parseAtLeast(key, index, 0);
+            voice.fmIndex = parseNonNegative(key, index);
             if (voice.fmRatio <= 0) fail("fm ratio must be above 0");
             hasFm = true;
         } else if (key == "lowpass" || key == "highpass") {
@@ -227,7 +227,10 @@ RecipeResult parseRecipe(const std::string& text) {
             lineNumber = open->line;
             fail("cue '" + open->name + "' has no 'end'");
         }
-        if (result.recipe.cues.empty()) fail("the recipe has no cues");
+        if (result.recipe.cues.empty()) {
+            lineNumber = std::max(lineNumber, 1);
+            fail("the recipe has no cues");
+        }
     } catch (const ParseFault& fault) {
         result.error = RecipeError{lineNumber, fault.message};
     }
