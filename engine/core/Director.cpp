@@ -1,0 +1,233 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/TransitionScene.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/DrawList.h"
+#if __has_include("engine/services/HttpClient.h")
+#include "engine/services/HttpClient.h"
+#define ENGINE_HAS_HTTP 1
+#endif
+
+#include <algorithm>
+
+namespace engine {
+
+Director* Director::shared() {
+    static Director* director = new Director();
+    return director;
+}
+
+void Director::setFrameSize(Size pixels) { m_frameSize = pixels; }
+
+void Director::setDesignResolutionSize(Size design) { m_designSize = design; }
+
+Viewport Director::viewport() const {
+    return Viewport::showAll(int(m_frameSize.width), int(m_frameSize.height), m_designSize);
+}
+
+Vec2 Director::convertToDesign(Vec2 px) const {
+    Viewport v = viewport();
+    if (v.scale <= 0) return {};
+    return {(px.x - v.offsetX) / v.scale, (m_frameSize.height - px.y - v.offsetY) / v.scale};
+}
+
+void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (m_runningScene || m_transition) {
+        replaceScene(scene);
+        return;
+    }
+    m_runningScene = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    m_nextScene = scene;
+}
+
+void Director::queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> designTouches) {
+    QueuedInput in;
+    in.phase = phase;
+    in.touches = std::move(designTouches);
+    m_input.push_back(std::move(in));
+}
+
+void Director::queueKey(KeyCode key) {
+    QueuedInput in;
+    in.isKey = true;
+    in.key = key;
+    m_input.push_back(std::move(in));
+}
+
+void Director::collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) const {
+    Scene* scene = getRunningScene();
+    if (!scene) return;
+    std::vector<Node*> stack{scene};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (auto* layer = dynamic_cast<Layer*>(node)) {
+            if (touch ? layer->isTouchEnabled() : layer->isKeypadEnabled()) out.emplace_back(layer);
+        }
+        const auto& children = node->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void Director::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
+    TouchSet set;
+    std::vector<RefPtr<Touch>> keep;
+    for (const auto& [id, location] : touches) {
+        auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const auto& e) { return e.first == id; });
+        if (phase == TouchPhase::Began) {
+            // A began for a finger we still track means we missed its end: start it afresh.
+            if (it != m_touches.end()) m_touches.erase(it);
+            auto* touch = new Touch(id, location);
+            m_touches.emplace_back(id, RefPtr<Touch>(touch));
+            touch->release();
+            set.push_back(touch);
+            keep.emplace_back(touch);
+            continue;
+        }
+        if (it == m_touches.end()) continue;
+        it->second->moveTo(location);
+        set.push_back(it->second.get());
+        keep.push_back(it->second);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_touches.erase(it);
+    }
+    if (set.empty()) return;
+    std::vector<RefPtr<Layer>> layers;
+    collectInputLayers(layers, true);
+    for (auto& layer : layers) {
+        switch (phase) {
+        case TouchPhase::Began: layer->touchesBegan(&set, nullptr); break;
+        case TouchPhase::Moved: layer->touchesMoved(&set, nullptr); break;
+        case TouchPhase::Ended: layer->touchesEnded(&set, nullptr); break;
+        case TouchPhase::Cancelled: layer->touchesCancelled(&set, nullptr); break;
+        }
+    }
+}
+
+void Director::dispatchKey(KeyCode key) {
+    std::vector<RefPtr<Layer>> layers;
+    collectInputLayers(layers, false);
+    for (auto& layer : layers) {
+        if (key == KeyCode::Back)
+            layer->keyBackClicked();
+        else
+            layer->keyMenuClicked();
+    }
+}
+
+void Director::dispatchInput() {
+    std::vector<QueuedInput> input;
+    input.swap(m_input);
+    for (const QueuedInput& in : input) {
+        if (in.isKey)
+            dispatchKey(in.key);
+        else
+            dispatchTouches(in.phase, in.touches);
+    }
+}
+
+void Director::applySceneChange(float dt) {
+    if (m_nextScene) {
+        RefPtr<Scene> next = m_nextScene;
+        m_nextScene = RefPtr<Scene>();
+        if (m_transition) { // a change during a transition ends it at once
+            m_transition->finish();
+            m_runningScene = m_transition->incoming();
+            m_transition = RefPtr<TransitionScene>();
+        }
+        if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
+            m_transition = transition;
+            transition->begin(m_runningScene.get());
+            m_runningScene = RefPtr<Scene>();
+        } else {
+            if (m_runningScene) {
+                m_runningScene->onExit();
+                m_runningScene->cleanup();
+            }
+            m_runningScene = next;
+            next->onEnter();
+        }
+    }
+    if (m_transition && m_transition->step(dt)) {
+        RefPtr<TransitionScene> done = m_transition;
+        m_transition = RefPtr<TransitionScene>();
+        done->finish();
+        m_runningScene = done->incoming();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (!m_animating || m_ended) {
+        AutoreleasePool::shared().drain();
+        return;
+    }
+    dispatchInput();
+#ifdef ENGINE_HAS_HTTP
+    HttpClient::dispatchPendingCompletions();
+#endif
+    m_scheduler.update(dt);
+    m_actionManager.update(dt);
+    applySceneChange(dt);
+    if (m_renderEveryFrame && m_backend) {
+        drawScene();
+        m_backend->present();
+    }
+    ++m_totalFrames;
+    AutoreleasePool::shared().drain();
+}
+
+void Director::drawScene() {
+    if (!m_backend) return;
+    DrawList list;
+    Node* root = m_transition ? static_cast<Node*>(m_transition.get()) : m_runningScene.get();
+    if (root) root->visit(list, AffineTransform::identity());
+    m_backend->render(list, viewport(), m_clearColor);
+}
+
+bool Director::saveFrame(const std::string& path) {
+    if (!m_backend) return false;
+    drawScene();
+    Image image;
+    return m_backend->readFrame(image) && image.savePng(path);
+}
+
+bool Director::renderSceneToImage(Image& out) {
+    if (!m_backend) return false;
+    DrawList list;
+    if (Scene* scene = getRunningScene()) scene->visit(list, AffineTransform::identity());
+    Size px = getWinSizeInPixels();
+    Viewport v = Viewport::showAll(int(px.width), int(px.height), m_designSize);
+    return m_backend->renderOffscreen(list, v, Color4B(0, 0, 0, 0), out);
+}
+
+void Director::reset() {
+    if (m_transition) {
+        m_transition->finish();
+        if (Scene* in = m_transition->incoming()) {
+            if (in->isRunning()) in->onExit();
+            in->cleanup();
+        }
+        m_transition = RefPtr<TransitionScene>();
+    }
+    if (m_runningScene) {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene = RefPtr<Scene>();
+    }
+    m_nextScene = RefPtr<Scene>();
+    m_input.clear();
+    m_touches.clear();
+    m_animating = true;
+    m_ended = false;
+    AutoreleasePool::shared().drain();
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/nodes/Scale9Sprite.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Scale9Sprite::init(Texture2D* texture, const Rect& rect, const Rect& centre) {
+    if (!texture) return false;
+    m_texture = texture;
+    m_rect = rect;
+    m_centre = centre;
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(rect.size);
+    return true;
+}
+
+void Scale9Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
+    if (m_opacity == 0) return;
+    const Size& size = getContentSize();
+    // Border widths in points; when the size is smaller than both borders they shrink evenly.
+    float left = m_centre.minX(), right = m_rect.size.width - m_centre.maxX();
+    float top = m_centre.minY(), bottom = m_rect.size.height - m_centre.maxY();
+    float sx = std::min(1.0f, left + right > 0 ? size.width / (left + right) : 1.0f);
+    float sy = std::min(1.0f, top + bottom > 0 ? size.height / (top + bottom) : 1.0f);
+    // Columns and rows: texture x (from the rect's left), local x (from the node's left).
+    const float tx[4] = {0, left, m_centre.maxX(), m_rect.size.width};
+    const float lx[4] = {0, left * sx, size.width - right * sx, size.width};
+    const float ty[4] = {0, top, m_centre.maxY(), m_rect.size.height}; // from the top
+    const float ly[4] = {size.height, size.height - top * sy, bottom * sy, 0};
+    Color4B color(m_color.r, m_color.g, m_color.b, m_opacity);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect texRect(m_rect.minX() + tx[col], m_rect.minY() + ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]);
+            Rect local(lx[col], ly[row + 1], lx[col + 1] - lx[col], ly[row] - ly[row + 1]);
+            if (texRect.size.width <= 0 || texRect.size.height <= 0 || local.size.width <= 0 || local.size.height <= 0)
+                continue;
+            addTexturedQuad(list, m_texture.get(), texRect, local, nodeToWorld, color, BlendFunc::alpha());
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// The desktop platform: an SDL2 window (or no window, headless) and the frame loop that drives the
+// director and the application's lifecycle. Mouse button 1 is one touch, touch-screen fingers are
+// touches; Escape and the Android back key are the back key, the Menu key the menu key.
+#pragma once
+
+#include "engine/platform/Application.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct PlatformOptions {
+    bool headless = false;
+    int width = 640, height = 960; // frame size in pixels
+    double dt = 1.0 / 60.0;        // headless frame step
+    std::string title = "Pennow";
+};
+
+class SdlPlatform {
+public:
+    explicit SdlPlatform(PlatformOptions options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Creates the window (or the off-screen target) and gives the director its frame and backend.
+    bool open();
+    // Launches the application and runs frames until the director ends or `keepGoing` says stop.
+    // `beforeFrame(frameIndex)` runs at the start of every frame (scripted input, screenshots).
+    // Closing the window or stopping tells the application it goes to the background first.
+    int run(Application& app, const std::function<bool(uint64_t)>& beforeFrame);
+
+    const PlatformOptions& options() const { return m_options; }
+    // Ends the loop after the current frame, through the background path.
+    void requestQuit() { m_quit = true; }
+    // Lifecycle as the window manager would report it (scripts use these).
+    void enterBackground(Application& app);
+    void enterForeground(Application& app);
+    bool isInBackground() const { return m_background; }
+
+private:
+    void pollEvents(Application& app);
+    void updateFrameSize();
+
+    PlatformOptions m_options;
+    struct Impl;
+    Impl* m_impl = nullptr;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_mouseDown = false;
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+// Turns a text into a picture. Font names are resolved by the system's font matching; a character
+// the chosen font lacks is drawn from the first font that has it (so Japanese text renders).
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+
+#include <string>
+
+namespace engine {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+struct TextRequest {
+    std::string text; // UTF-8; "\n" breaks lines
+    std::string fontName;
+    float pixelSize = 16;
+    // 0 x 0: as large as the text. A width wraps lines; a height fixes the picture's height.
+    Size dimensions;
+    TextHAlign hAlign = TextHAlign::Center;
+    TextVAlign vAlign = TextVAlign::Center;
+};
+
+class FontRasterizer {
+public:
+    static FontRasterizer* shared();
+    virtual ~FontRasterizer() = default;
+    // White text with alpha; an empty image for an empty text or when no font could be opened.
+    virtual Image render(const TextRequest& request) = 0;
+    // The file the name resolves to (for diagnostics and tests).
+    virtual std::string resolveFontFile(const std::string& fontName) = 0;
+};
+
+} // namespace engine
