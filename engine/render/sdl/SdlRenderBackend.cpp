@@ -113,22 +113,56 @@ void SdlRenderBackend::flush(SDL_Texture* texture, BlendFunc blend) {
     m_indices.clear();
 }
 
+namespace {
+
+// Cuts an axis-aligned quad (in pixels) to a clip rectangle, moving its texture coordinates with
+// it. False when nothing is left. SDL's software renderer misplaces clipped geometry, so clipping
+// is done here for the quads every scrolled list is made of.
+bool clipAxisAligned(SDL_Vertex (&q)[4], const SDL_Rect& clip) {
+    // q: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right (pixel y grows downwards).
+    float x0 = q[0].position.x, x1 = q[1].position.x, yTop = q[2].position.y, yBottom = q[0].position.y;
+    float cx0 = float(clip.x), cx1 = float(clip.x + clip.w), cy0 = float(clip.y), cy1 = float(clip.y + clip.h);
+    float lo = std::min(x0, x1), hi = std::max(x0, x1), top = std::min(yTop, yBottom), bottom = std::max(yTop, yBottom);
+    if (hi <= cx0 || lo >= cx1 || bottom <= cy0 || top >= cy1) return false;
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    float nx0 = std::clamp(x0, cx0, cx1), nx1 = std::clamp(x1, cx0, cx1);
+    float ny0 = std::clamp(yTop, cy0, cy1), ny1 = std::clamp(yBottom, cy0, cy1);
+    float u0 = q[0].tex_coord.x, u1 = q[1].tex_coord.x, vTop = q[2].tex_coord.y, vBottom = q[0].tex_coord.y;
+    float nu0 = x1 != x0 ? lerp(u0, u1, (nx0 - x0) / (x1 - x0)) : u0;
+    float nu1 = x1 != x0 ? lerp(u0, u1, (nx1 - x0) / (x1 - x0)) : u1;
+    float nvTop = yBottom != yTop ? lerp(vTop, vBottom, (ny0 - yTop) / (yBottom - yTop)) : vTop;
+    float nvBottom = yBottom != yTop ? lerp(vTop, vBottom, (ny1 - yTop) / (yBottom - yTop)) : vBottom;
+    q[0].position = {nx0, ny1};
+    q[1].position = {nx1, ny1};
+    q[2].position = {nx0, ny0};
+    q[3].position = {nx1, ny0};
+    q[0].tex_coord = {nu0, nvBottom};
+    q[1].tex_coord = {nu1, nvBottom};
+    q[2].tex_coord = {nu0, nvTop};
+    q[3].tex_coord = {nu1, nvTop};
+    return true;
+}
+
+bool isAxisAligned(const SDL_Vertex (&q)[4]) {
+    return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
+           q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
+}
+
+} // namespace
+
 void SdlRenderBackend::drawList(const DrawList& list, const Viewport& viewport, int targetW, int targetH) {
     std::vector<SDL_Rect> clips{{0, 0, targetW, targetH}};
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    bool deviceClip = false;
+    SDL_Rect deviceRect{};
     SDL_Texture* current = nullptr;
     BlendFunc currentBlend;
     for (const DrawCommand& c : list.commands()) {
         if (c.kind != DrawCommand::Kind::Quad) {
-            flush(current, currentBlend);
             if (c.kind == DrawCommand::Kind::PushClip)
                 clips.push_back(intersect(clips.back(), toPixelRect(c.clip, viewport)));
             else if (clips.size() > 1)
                 clips.pop_back();
-            if (clips.size() > 1)
-                SDL_RenderSetClipRect(m_renderer, &clips.back());
-            else
-                SDL_RenderSetClipRect(m_renderer, nullptr);
             continue;
         }
         SDL_Texture* texture = nullptr;
@@ -137,20 +171,34 @@ void SdlRenderBackend::drawList(const DrawList& list, const Viewport& viewport, 
             if (!handle) continue;
             texture = static_cast<SdlTexture*>(handle)->texture;
         }
-        if (texture != current || !(c.blend == currentBlend)) {
+        SDL_Vertex q[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vertex& v = c.v[i];
+            Vec2 p = viewport.toPixels(v.position);
+            q[i].position = {p.x, p.y};
+            q[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+            q[i].tex_coord = {v.u, v.v};
+        }
+        bool clipped = clips.size() > 1;
+        bool needDeviceClip = clipped && !isAxisAligned(q);
+        if (clipped && !needDeviceClip && !clipAxisAligned(q, clips.back())) continue;
+        bool clipChanged = needDeviceClip != deviceClip ||
+                           (needDeviceClip && !SDL_RectEquals(&deviceRect, &clips.back()));
+        if (texture != current || !(c.blend == currentBlend) || clipChanged) {
             flush(current, currentBlend);
             current = texture;
             currentBlend = c.blend;
+            if (needDeviceClip) {
+                deviceRect = clips.back();
+                SDL_RenderSetClipRect(m_renderer, &deviceRect);
+            }
+            else if (deviceClip) {
+                SDL_RenderSetClipRect(m_renderer, nullptr);
+            }
+            deviceClip = needDeviceClip;
         }
         int base = int(m_vertices.size());
-        for (const Vertex& v : c.v) {
-            SDL_Vertex sv;
-            Vec2 p = viewport.toPixels(v.position);
-            sv.position = {p.x, p.y};
-            sv.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-            sv.tex_coord = {v.u, v.v};
-            m_vertices.push_back(sv);
-        }
+        for (const SDL_Vertex& v : q) m_vertices.push_back(v);
         for (int i : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + i);
     }
     flush(current, currentBlend);

@@ -1,0 +1,167 @@
+// Draws a small generated atlas off-screen and reads the pixels back.
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// 4 x 2 atlas: red, green, blue, half-transparent white on top; a dim grey row below.
+Texture2D* makeAtlas() {
+    Image img(4, 2);
+    const uint8_t top[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    for (int x = 0; x < 4; ++x) {
+        std::copy(top[x], top[x] + 4, img.pixel(x, 0));
+        uint8_t grey[4] = {64, 64, 64, 255};
+        std::copy(grey, grey + 4, img.pixel(x, 1));
+    }
+    return Texture2D::createWithImage(std::move(img), 1);
+}
+
+class RenderTest : public EngineTest {
+protected:
+    Image draw() {
+        Image out;
+        EXPECT_TRUE(Director::shared()->renderSceneToImage(out));
+        return out;
+    }
+    // Pixel at design point (x, y from the bottom).
+    static std::array<int, 4> at(const Image& img, int x, int y) {
+        const uint8_t* p = img.pixel(x, img.height - 1 - y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Sprite* cell(Texture2D* atlas, int column, int row, Vec2 pos, float scale = 20) {
+        Sprite* s = Sprite::createWithTexture(atlas, Rect(float(column), float(row), 1, 1));
+        s->setScale(scale);
+        s->setPosition(pos);
+        return s;
+    }
+};
+
+using Px = std::array<int, 4>;
+
+TEST_F(RenderTest, AtlasRectanglesTintOpacityAndDrawOrder) {
+    Scene* scene = runScene();
+    Texture2D* atlas = makeAtlas();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(atlas);
+    scene->addChild(batch);
+    batch->addChild(cell(atlas, 0, 0, {20, 20}));
+    batch->addChild(cell(atlas, 1, 0, {60, 20}));
+    Sprite* tinted = cell(atlas, 3, 1, {100, 20}); // grey 64 tinted by (255, 128, 0)
+    tinted->setColor(Color3B(255, 128, 0));
+    batch->addChild(tinted);
+    Sprite* faded = cell(atlas, 2, 0, {140, 20});
+    faded->setOpacity(0);
+    batch->addChild(faded);
+    // Later z draws on top: blue over red.
+    batch->addChild(cell(atlas, 2, 0, {30, 20}, 10), 1);
+
+    Image img = draw();
+    ASSERT_EQ(img.width, 320);
+    EXPECT_EQ(at(img, 15, 20), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(at(img, 30, 20), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(at(img, 60, 20), (Px{0, 255, 0, 255}));
+    Px t = at(img, 100, 20);
+    EXPECT_EQ(t[0], 64);
+    EXPECT_NEAR(t[1], 32, 1);
+    EXPECT_EQ(t[2], 0);
+    EXPECT_EQ(at(img, 140, 20)[3], 0) << "opacity 0 draws nothing";
+}
+
+TEST_F(RenderTest, HalfOpacityAndAdditiveBlending) {
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create(Color4B(100, 100, 100, 255)));
+    Texture2D* atlas = makeAtlas();
+    Sprite* half = cell(atlas, 0, 0, {20, 20});
+    half->setOpacity(128);
+    scene->addChild(half);
+    Sprite* add = cell(atlas, 3, 1, {60, 20}); // grey 64 added onto 100
+    add->setBlendFunc(BlendFunc::additive());
+    scene->addChild(add);
+    Sprite* addTranslucent = cell(atlas, 3, 0, {100, 20}); // white at alpha 128 added: +128
+    addTranslucent->setBlendFunc(BlendFunc::additive());
+    scene->addChild(addTranslucent);
+
+    Image img = draw();
+    Px h = at(img, 20, 20);
+    EXPECT_NEAR(h[0], 177, 2);
+    EXPECT_NEAR(h[1], 50, 2);
+    EXPECT_EQ(at(img, 60, 20)[0], 164);
+    EXPECT_NEAR(at(img, 100, 20)[0], 228, 2);
+}
+
+TEST_F(RenderTest, NineSliceKeepsBordersAndStretchesTheCentre) {
+    Scene* scene = runScene();
+    // 3 x 3 picture: a red border around a green centre; one-point borders.
+    Image img(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            bool centre = x == 1 && y == 1;
+            p[0] = centre ? 0 : 255;
+            p[1] = centre ? 255 : 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    auto* nine = createAutoreleased<Scale9Sprite>(Texture2D::createWithImage(std::move(img), 1), Rect(0, 0, 3, 3),
+                                                  Rect(1, 1, 1, 1));
+    nine->setPreferredSize(Size(100, 40));
+    nine->setPosition(160, 240);
+    scene->addChild(nine);
+    Image out = draw();
+    EXPECT_EQ(at(out, 110, 221), (Px{255, 0, 0, 255})) << "left border is one point wide";
+    EXPECT_EQ(at(out, 112, 240), (Px{0, 255, 0, 255}));
+    EXPECT_EQ(at(out, 208, 258), (Px{0, 255, 0, 255}));
+    EXPECT_EQ(at(out, 209, 259), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(at(out, 211, 240)[3], 0);
+}
+
+TEST_F(RenderTest, ScrollViewClipsItsContentToTheView) {
+    Scene* scene = runScene();
+    Node* content = Node::create();
+    auto* view = ScrollView::create(Size(100, 100), content);
+    view->setPosition(50, 50);
+    view->setContentSize(Size(100, 300));
+    scene->addChild(view);
+    Texture2D* atlas = makeAtlas();
+    Sprite* tall = Sprite::createWithTexture(atlas, Rect(0, 0, 1, 1));
+    tall->setScaleX(100);
+    tall->setScaleY(300);
+    tall->setAnchorPoint({0, 0});
+    content->addChild(tall);
+    Image out = draw();
+    EXPECT_EQ(at(out, 100, 100)[0], 255);
+    EXPECT_EQ(at(out, 100, 160)[3], 0) << "above the view nothing shows";
+    EXPECT_EQ(at(out, 100, 40)[3], 0) << "below the view nothing shows";
+}
+
+TEST_F(RenderTest, HdTexturesKeepAtlasRectanglesInPoints) {
+    Director::shared()->setContentScaleFactor(2);
+    Scene* scene = runScene();
+    // A 2x picture: 8 x 4 pixels, the left half red, the right half blue.
+    Image img(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = x < 4 ? 255 : 0;
+            p[2] = x < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    Texture2D* hd = Texture2D::createWithImage(std::move(img), 2);
+    EXPECT_EQ(hd->getContentSize(), Size(4, 2));
+    Sprite* right = Sprite::createWithTexture(hd, Rect(2, 0, 2, 2));
+    EXPECT_EQ(right->getContentSize(), Size(2, 2));
+    right->setScale(10);
+    right->setPosition(50, 50);
+    scene->addChild(right);
+    Image out = draw();
+    ASSERT_EQ(out.width, 640);
+    const uint8_t* p = out.pixel(100, 960 - 1 - 100);
+    EXPECT_EQ(p[2], 255);
+    EXPECT_EQ(p[0], 0);
+}
+
+} // namespace
