@@ -1,0 +1,178 @@
+#include "commonlib/CGetMD5.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// T[i] = floor(2^32 * |sin(i + 1)|), i = 0..63.
+constexpr uint32_t kSineTable[64] = {
+    // round 1
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee,
+    0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be,
+    0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    // round 2
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa,
+    0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
+    0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    // round 3
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c,
+    0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05,
+    0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    // round 4
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039,
+    0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
+    0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
+};
+
+// Left-rotation amounts, four per round.
+constexpr int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+constexpr uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+uint32_t loadLE(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void storeLE(uint32_t v, unsigned char* p) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::string toHex(const unsigned char* digest) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out(CGetMD5::kStrLength, '0');
+    for (size_t i = 0; i < CGetMD5::kBinLength; ++i) {
+        out[2 * i] = kDigits[digest[i] >> 4];
+        out[2 * i + 1] = kDigits[digest[i] & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+CGetMD5::CGetMD5() { Init(); }
+
+CGetMD5::~CGetMD5() = default;
+
+void CGetMD5::Init() {
+    m_state[0] = 0x67452301;
+    m_state[1] = 0xefcdab89;
+    m_state[2] = 0x98badcfe;
+    m_state[3] = 0x10325476;
+    m_bitCount = 0;
+    std::memset(m_buffer, 0, sizeof m_buffer);
+}
+
+void CGetMD5::Update(const void* bytes, size_t length) {
+    if (length == 0) return;
+    const auto* in = static_cast<const unsigned char*>(bytes);
+    size_t used = size_t(m_bitCount / 8 % 64);
+    m_bitCount += uint64_t(length) * 8;
+    if (used > 0) {
+        size_t take = std::min(length, 64 - used);
+        std::memcpy(m_buffer + used, in, take);
+        in += take;
+        length -= take;
+        used += take;
+        if (used < 64) return;
+        Transform(m_buffer);
+    }
+    for (; length >= 64; in += 64, length -= 64) Transform(in);
+    if (length > 0) std::memcpy(m_buffer, in, length);
+}
+
+void CGetMD5::Transform(const unsigned char* block) {
+    uint32_t x[16];
+    for (int i = 0; i < 16; ++i) x[i] = loadLE(block + 4 * i);
+    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+    for (int i = 0; i < 64; ++i) {
+        int round = i / 16;
+        uint32_t f;
+        int k;
+        switch (round) {
+        case 0:
+            f = (b & c) | (~b & d);
+            k = i;
+            break;
+        case 1:
+            f = (b & d) | (c & ~d);
+            k = (5 * i + 1) % 16;
+            break;
+        case 2:
+            f = b ^ c ^ d;
+            k = (3 * i + 5) % 16;
+            break;
+        default:
+            f = c ^ (b | ~d);
+            k = (7 * i) % 16;
+            break;
+        }
+        uint32_t next = b + rotl(a + f + x[k] + kSineTable[i], kShifts[round][i % 4]);
+        a = d;
+        d = c;
+        c = b;
+        b = next;
+    }
+    m_state[0] += a;
+    m_state[1] += b;
+    m_state[2] += c;
+    m_state[3] += d;
+}
+
+void CGetMD5::Final(unsigned char* digest) {
+    unsigned char length[8];
+    uint64_t bits = m_bitCount;
+    for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>(bits >> (8 * i));
+    // A 1 bit, then zeros up to 56 bytes modulo 64, then the 64-bit message length.
+    static constexpr unsigned char kPadding[64] = {0x80};
+    size_t used = size_t(bits / 8 % 64);
+    Update(kPadding, used < 56 ? 56 - used : 120 - used);
+    Update(length, sizeof length);
+    for (int i = 0; i < 4; ++i) storeLE(m_state[i], digest + 4 * i);
+    // Nothing of the message stays behind in the object.
+    std::memset(m_state, 0, sizeof m_state);
+    std::memset(m_buffer, 0, sizeof m_buffer);
+    m_bitCount = 0;
+}
+
+void CGetMD5::GetBin(unsigned char* out) {
+    Final(out);
+    Init();
+}
+
+void CGetMD5::GetStr(char* out) {
+    unsigned char digest[kBinLength];
+    Final(digest);
+    std::string hex = toHex(digest);
+    std::memcpy(out, hex.c_str(), kStrLength + 1);
+}
+
+std::string CGetMD5::HexOf(const void* bytes, size_t length) {
+    CGetMD5 md5;
+    md5.Update(bytes, length);
+    unsigned char digest[kBinLength];
+    md5.GetBin(digest);
+    return toHex(digest);
+}
+
+std::string CGetMD5::HexOf(std::string_view text) { return HexOf(text.data(), text.size()); }
+
+bool CGetMD5::HexOfFile(const std::string& path, std::string& out) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return false;
+    CGetMD5 md5;
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) md5.Update(chunk, got);
+    if (std::ferror(file.get())) return false;
+    unsigned char digest[kBinLength];
+    md5.GetBin(digest);
+    out = toHex(digest);
+    return true;
+}
