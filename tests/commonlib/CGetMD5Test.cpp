@@ -139,7 +139,14 @@ TEST_F(CGetMD5Files, BuffersAroundThePaddingBoundariesMatchMd5sum) {
     for (size_t size : {1, 54, 55, 56, 57, 63, 64, 65, 119, 120, 121, 127, 128, 129}) {
         std::vector<unsigned char> buffer = bytes(size, 7);
         std::string path = write("buffer" + std::to_string(size), buffer);
-        EXPECT_EQ(CGetMD5::HexOf(buffer.data(), buffer.size()), md5sum(path)) << size << " bytes";
+        std::string expected = md5sum(path);
+        EXPECT_EQ(CGetMD5::HexOf(buffer.data(), buffer.size()), expected) << size << " bytes";
+        // A byte at a time passes through every fill level of the block buffer.
+        CGetMD5 md5;
+        for (unsigned char b : buffer) md5.Update(&b, 1);
+        char str[CGetMD5::kStrLength + 1];
+        md5.GetStr(str);
+        EXPECT_EQ(std::string(str), expected) << size << " bytes, a byte at a time";
     }
 }
 
