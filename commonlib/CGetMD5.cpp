@@ -8,6 +8,7 @@
 namespace {
 
 // T[i] = floor(2^32 * |sin(i + 1)|), i = 0..63.
+// clang-format off
 constexpr uint32_t kSineTable[64] = {
     // round 1
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee,
@@ -30,18 +31,22 @@ constexpr uint32_t kSineTable[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1,
     0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
+// clang-format on
 
 // Left-rotation amounts, four per round.
 constexpr int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
-constexpr uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr uint32_t rotl(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 uint32_t loadLE(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 void storeLE(uint32_t v, unsigned char* p) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 std::string toHex(const unsigned char* digest) {
@@ -56,7 +61,9 @@ std::string toHex(const unsigned char* digest) {
 
 } // namespace
 
-CGetMD5::CGetMD5() { Init(); }
+CGetMD5::CGetMD5() {
+    Init();
+}
 
 CGetMD5::~CGetMD5() = default;
 
@@ -83,13 +90,15 @@ void CGetMD5::Update(const void* bytes, size_t length) {
         if (used < 64) return;
         Transform(m_buffer);
     }
-    for (; length >= 64; in += 64, length -= 64) Transform(in);
+    for (; length >= 64; in += 64, length -= 64)
+        Transform(in);
     if (length > 0) std::memcpy(m_buffer, in, length);
 }
 
 void CGetMD5::Transform(const unsigned char* block) {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = loadLE(block + 4 * i);
+    for (int i = 0; i < 16; ++i)
+        x[i] = loadLE(block + 4 * i);
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
     for (int i = 0; i < 64; ++i) {
         int round = i / 16;
@@ -128,13 +137,15 @@ void CGetMD5::Transform(const unsigned char* block) {
 void CGetMD5::Final(unsigned char* digest) {
     unsigned char length[8];
     uint64_t bits = m_bitCount;
-    for (int i = 0; i < 8; ++i) length[i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        length[i] = static_cast<unsigned char>(bits >> (8 * i));
     // A 1 bit, then zeros up to 56 bytes modulo 64, then the 64-bit message length.
     static constexpr unsigned char kPadding[64] = {0x80};
     size_t used = size_t(bits / 8 % 64);
     Update(kPadding, used < 56 ? 56 - used : 120 - used);
     Update(length, sizeof length);
-    for (int i = 0; i < 4; ++i) storeLE(m_state[i], digest + 4 * i);
+    for (int i = 0; i < 4; ++i)
+        storeLE(m_state[i], digest + 4 * i);
     // Nothing of the message stays behind in the object.
     std::memset(m_state, 0, sizeof m_state);
     std::memset(m_buffer, 0, sizeof m_buffer);
@@ -161,7 +172,9 @@ std::string CGetMD5::HexOf(const void* bytes, size_t length) {
     return toHex(digest);
 }
 
-std::string CGetMD5::HexOf(std::string_view text) { return HexOf(text.data(), text.size()); }
+std::string CGetMD5::HexOf(std::string_view text) {
+    return HexOf(text.data(), text.size());
+}
 
 bool CGetMD5::HexOfFile(const std::string& path, std::string& out) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -169,7 +182,8 @@ bool CGetMD5::HexOfFile(const std::string& path, std::string& out) {
     CGetMD5 md5;
     unsigned char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) md5.Update(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        md5.Update(chunk, got);
     if (std::ferror(file.get())) return false;
     unsigned char digest[kBinLength];
     md5.GetBin(digest);

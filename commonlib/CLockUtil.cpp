@@ -1,7 +1,13 @@
 #include "commonlib/CLockUtil.h"
 
-void CLockUtil::Lock() { m_mutex.lock(); }
+void CLockUtil::Lock() {
+    m_mutex.lock();
+}
 
-void CLockUtil::UnLock() { m_mutex.unlock(); }
+void CLockUtil::UnLock() {
+    m_mutex.unlock();
+}
 
-bool CLockUtil::TryLock() { return m_mutex.try_lock(); }
+bool CLockUtil::TryLock() {
+    return m_mutex.try_lock();
+}

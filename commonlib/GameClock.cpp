@@ -30,6 +30,10 @@ void GameClock::Advance(double seconds) {
     if (s_simulated) s_simulatedNanos += std::llround(seconds * double(kNanosPerSecond));
 }
 
-void GameClock::UseSystem() { s_simulated = false; }
+void GameClock::UseSystem() {
+    s_simulated = false;
+}
 
-bool GameClock::IsSimulated() { return s_simulated; }
+bool GameClock::IsSimulated() {
+    return s_simulated;
+}

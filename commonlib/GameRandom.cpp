@@ -2,13 +2,21 @@
 
 #include <cstdlib>
 
-void GameRandom::Seed(long seed) { srand48(seed); }
+void GameRandom::Seed(long seed) {
+    srand48(seed);
+}
 
-long GameRandom::Next() { return lrand48(); }
+long GameRandom::Next() {
+    return lrand48();
+}
 
-float GameRandom::Uniform() { return UniformOf(Next()); }
+float GameRandom::Uniform() {
+    return UniformOf(Next());
+}
 
-int GameRandom::Choice(int n) { return ChoiceOf(Uniform(), n); }
+int GameRandom::Choice(int n) {
+    return ChoiceOf(Uniform(), n);
+}
 
 float GameRandom::UniformOf(long draw) {
     // Rounding the draw to a float can reach 2^31 itself, so r may be exactly 1.

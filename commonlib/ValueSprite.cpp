@@ -36,7 +36,8 @@ void ValueSprite::Init(Type type, engine::SpriteBatchNode* batch, const engine::
 }
 
 ValueSprite::~ValueSprite() {
-    for (auto& sprite : m_sprites) sprite->removeFromParentAndCleanup(true);
+    for (auto& sprite : m_sprites)
+        sprite->removeFromParentAndCleanup(true);
 }
 
 void ValueSprite::SetEnableCanma() {
@@ -81,5 +82,6 @@ void ValueSprite::SetValue(int value) {
         sprite->setVisible(true);
         sprite->setPosition(x0 + float(m_pitch * (i + 1)), y);
     }
-    for (size_t i = length; i < m_sprites.size(); ++i) m_sprites[i]->setVisible(false);
+    for (size_t i = length; i < m_sprites.size(); ++i)
+        m_sprites[i]->setVisible(false);
 }

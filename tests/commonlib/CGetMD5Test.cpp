@@ -35,7 +35,9 @@ const SuiteCase kSuite[] = {
      "57edf4a22be3c955ac49da2e2107b67a"},
 };
 
-void PrintTo(const SuiteCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const SuiteCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class CGetMD5Suite : public ::testing::TestWithParam<SuiteCase> {};
 
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Rfc1321, CGetMD5Suite, ::testing::ValuesIn(kSuite));
 
 // Files written into a fresh directory and digested by the system's md5sum for comparison.
 class CGetMD5Files : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "pennow-md5-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -143,7 +145,8 @@ TEST_F(CGetMD5Files, BuffersAroundThePaddingBoundariesMatchMd5sum) {
         EXPECT_EQ(CGetMD5::HexOf(buffer.data(), buffer.size()), expected) << size << " bytes";
         // A byte at a time passes through every fill level of the block buffer.
         CGetMD5 md5;
-        for (unsigned char b : buffer) md5.Update(&b, 1);
+        for (unsigned char b : buffer)
+            md5.Update(&b, 1);
         char str[CGetMD5::kStrLength + 1];
         md5.GetStr(str);
         EXPECT_EQ(std::string(str), expected) << size << " bytes, a byte at a time";

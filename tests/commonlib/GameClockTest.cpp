@@ -7,7 +7,7 @@
 namespace {
 
 class GameClockTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { GameClock::UseSystem(); }
 };
 
@@ -21,7 +21,8 @@ TEST_F(GameClockTest, SimulatedClockMovesOnlyByAdvance) {
 
 TEST_F(GameClockTest, FrameSizedAdvancesAddUpToWholeSeconds) {
     GameClock::SetSimulated(1000);
-    for (int i = 0; i < 59; ++i) GameClock::Advance(1.0 / 60);
+    for (int i = 0; i < 59; ++i)
+        GameClock::Advance(1.0 / 60);
     EXPECT_EQ(GameClock::Now(), 1000);
     GameClock::Advance(1.0 / 60);
     EXPECT_EQ(GameClock::Now(), 1001);

@@ -1,5 +1,5 @@
-#include "commonlib/GameClock.h"
 #include "commonlib/TimeCountUtil.h"
+#include "commonlib/GameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,12 @@ const PauseCase kCases[] = {
     {"NegativePauseTimeMeansNotPaused", -5, {{1600, false}}, kStart, -5},
 };
 
-void PrintTo(const PauseCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class TimeCountUtilPause : public ::testing::TestWithParam<PauseCase> {
-protected:
+  protected:
     void TearDown() override { GameClock::UseSystem(); }
 };
 

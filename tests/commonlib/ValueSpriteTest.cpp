@@ -29,7 +29,7 @@ const Field kOther{3, 14, 500, Rect(4, 2, 8, 10), 2.0f, 5, false, 568};
 const Point kPosition(40, 30);
 
 class ValueSpriteTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Director::shared()->setDesignResolutionSize(Size(320, 480));
         AutoreleasePool::shared().drain();
@@ -59,12 +59,12 @@ protected:
             }
             int glyph = text[i] == ',' ? 10 : text[i] - '0';
             const Rect& d = f.digitRect;
-            EXPECT_EQ(s->getTextureRect(), Rect(d.origin.x + glyph * d.size.width, d.origin.y, d.size.width,
-                                                d.size.height))
+            EXPECT_EQ(s->getTextureRect(),
+                      Rect(d.origin.x + glyph * d.size.width, d.origin.y, d.size.width, d.size.height))
                 << "glyph of '" << text[i] << "'";
             EXPECT_TRUE(s->isVisible());
-            EXPECT_EQ(s->getPosition(), Vec2(kPosition.x + float(f.pitch * (firstSlot + int(i))),
-                                             f.winHeight - kPosition.y));
+            EXPECT_EQ(s->getPosition(),
+                      Vec2(kPosition.x + float(f.pitch * (firstSlot + int(i))), f.winHeight - kPosition.y));
             EXPECT_EQ(s->getScaleX(), f.scale);
             EXPECT_EQ(s->getScaleY(), f.scale);
             EXPECT_EQ(s->getZOrder(), f.zOrder);
@@ -101,14 +101,17 @@ const ShowCase kShowCases[] = {
     {"OtherFieldShortValue", &kOther, {77}, "77", 2, 77},
 };
 
-void PrintTo(const ShowCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const ShowCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ValueSpriteShows : public ValueSpriteTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ValueSpriteShows, TextInItsSlots) {
     const ShowCase& c = GetParam();
     auto value = make(*c.field);
-    for (int v : c.values) value->SetValue(v);
+    for (int v : c.values)
+        value->SetValue(v);
     expectShown(*c.field, c.shown, c.firstSlot);
     EXPECT_EQ(value->GetValue(), c.value);
 }
