@@ -98,7 +98,7 @@ void Canvas::FillKeep(Colour c) {
 
 void Canvas::Stroke(Colour c, double width) {
   SetColour(m_cr, c);
-  cairo_set_line_width(m_cr, width);
+  cairo_set_line_width(m_cr, width * m_lineUnit);
   cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(m_cr);
@@ -123,7 +123,7 @@ void Canvas::Text(std::string_view text, double cx, double cy, double size, Colo
   pango_cairo_layout_path(m_cr, layout);
   if (outline > 0) {
     SetColour(m_cr, kOutline);
-    cairo_set_line_width(m_cr, outline * 2);
+    cairo_set_line_width(m_cr, outline * 2 * m_lineUnit);
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(m_cr);
   }

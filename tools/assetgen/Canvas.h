@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace pennow::art {
 
@@ -31,8 +32,21 @@ class Canvas {
   explicit Canvas(cairo_t* cr) : m_cr(cr) {}
   cairo_t* cr() const { return m_cr; }
 
-  void Save() { cairo_save(m_cr); }
-  void Restore() { cairo_restore(m_cr); }
+  void Save() {
+    cairo_save(m_cr);
+    m_lineStack.push_back(m_lineUnit);
+  }
+  void Restore() {
+    cairo_restore(m_cr);
+    m_lineUnit = m_lineStack.back();
+    m_lineStack.pop_back();
+  }
+  // Scales a drawing up or down while its outlines keep their weight in points.
+  void Zoom(double s) {
+    cairo_scale(m_cr, s, s);
+    m_lineUnit /= s;
+  }
+  void Mirror() { cairo_scale(m_cr, -1, 1); }
   void Translate(double x, double y) { cairo_translate(m_cr, x, y); }
   void Scale(double sx, double sy) { cairo_scale(m_cr, sx, sy); }
   void Rotate(double radians) { cairo_rotate(m_cr, radians); }
@@ -56,6 +70,9 @@ class Canvas {
   void Fill(Colour c);                                    // fill, keep nothing
   void FillKeep(Colour c);                                // fill, keep the path
   void Stroke(Colour c, double width = kLine);            // stroke, round caps and joins
+  // A stroke whose width is part of the shape (a limb, a tail): in drawing units.
+  void StrokeShape(Colour c, double width) { Stroke(c, width / m_lineUnit); }
+  double LineUnit() const { return m_lineUnit; }
   void FillOutline(Colour fill, double width = kLine);    // the usual: flat fill, dark outline
   void Rect(double x, double y, double w, double h) {
     cairo_new_path(m_cr);
@@ -80,6 +97,8 @@ class Canvas {
 
  private:
   cairo_t* m_cr;
+  double m_lineUnit = 1.0;  // user units per point of outline
+  std::vector<double> m_lineStack;
 };
 
 }  // namespace pennow::art

@@ -444,18 +444,23 @@ void DrawEndingPhoto(Canvas& c, double w, double h) {
 void DrawEndTitle(Canvas& c, double w, double h) { DrawTitleWord(c, w / 2, h / 2, 21); }
 
 void DrawGameIcon(Canvas& c, double w, double h) {
+  // Haru's head and shoulders on a warm tile.
   c.RoundRect(2, 2, w - 4, h - 4, 14);
-  c.FillOutline(kYellow);
-  c.Circle(w / 2, h / 2 + 20, 30);
-  c.Fill(kPinkLight);
+  c.FillKeep(kYellow);
   c.Save();
-  c.Translate(w / 2 - 22, 6);
-  DrawBody(c, false, 44, 66);
+  c.Clip();
+  c.Circle(w / 2, h / 2 + 6, 26);
+  c.Fill(kPinkLight);
+  c.Translate(w / 2 - 32 * 1.25, 2 - 10 * 1.25);
+  c.Zoom(1.25);
+  DrawBody(c, false, 64, 96);
   c.Restore();
+  c.RoundRect(2, 2, w - 4, h - 4, 14);
+  c.Stroke(kOutline);
 }
 
 void DrawTitleWord(Canvas& c, double cx, double cy, double size) {
-  c.Text("Pennow", cx, cy, size, Hex(0xf08a6c), size / 12);
+  c.Text("Pennow", cx, cy, size, Hex(0xf08a6c), size / 9);
 }
 
 }  // namespace pennow::art
