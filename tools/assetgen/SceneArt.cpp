@@ -214,13 +214,6 @@ void DrawTalkBackdrop(Canvas& c, double w, double h) {
   c.Stroke(kOutline, kThin);
   c.Ellipse(w / 2, 262, 150, 18);
   c.Fill(Hex(0xffffff, 0.18));
-  // A soft vignette keeps the eye on the figures.
-  for (int i = 0; i < 3; ++i) {
-    c.Rect(0, 64, 10 - i * 3, 208);
-    c.Fill(Hex(0x40282a, 0.05));
-    c.Rect(w - 10 + i * 3, 64, 10 - i * 3, 208);
-    c.Fill(Hex(0x40282a, 0.05));
-  }
 }
 
 void DrawOpeningPicture(Canvas& c, double w, double h) {
@@ -342,27 +335,41 @@ void DrawSplash(Canvas& c, double w, double h) {
   c.Fill(kCream);
   Scatter s(5);
   for (int i = 0; i < 18; ++i) Petal(c, s.Next() * w, s.Next() * (h - 60), 3, s.Next() * 3);
-  c.Circle(w / 2, 214, 84);
+  c.Circle(w / 2, 200, 92);
   c.Fill(kPinkLight);
-  DrawBody(c, false, 0, 0);  // placeholder until the cast is drawn
-  DrawTitleWord(c, w / 2, 340, 44);
+  c.Circle(w / 2, 200, 92);
+  c.Stroke(Hex(0xf5b8c4), 3);
+  // Haru, arriving with her one bag.
+  c.Save();
+  c.Translate(w / 2 - 32 * 1.9, 114);
+  c.Zoom(1.9);
+  c.Ellipse(32, 93, 24, 4);
+  c.Fill(Hex(0x40282a, 0.15));
+  c.RoundRect(46, 66, 20, 22, 5);
+  c.FillOutline(kTeal);
+  c.RoundRect(51, 62, 10, 6, 3);
+  c.Stroke(kOutline, 2);
+  DrawBody(c, false, 64, 96);
+  c.Restore();
+  DrawTitleWord(c, w / 2, 350, 46);
   // The bottom-right corner stays plain for the loading mark.
 }
 
 void DrawLoading(Canvas& c, double, double) {
   // Pixel art, one cell per pixel; the game draws it twice as large without filtering.
   static constexpr std::array<std::string_view, 10> kRows = {
-      "#..........................#............",
-      "#..........................#............",
-      "#.....###...###.....####.......####..###",
-      "#....#...#.....#...#...#..##..#...#.#..#",
-      "#....#...#..####...#...#...#..#...#.#..#",
-      "#....#...#.#...#...#...#...#..#...#.#..#",
-      "####..###...####....####..###.#...#..###",
-      "...................................#...#",
-      "....................................###.",
+      "#.................#.#...................",
+      "#.................#.....................",
+      "#.....##...##...###.#.###...###.........",
+      "#....#..#....#.#..#.#.#..#.#..#.........",
+      "#....#..#..###.#..#.#.#..#.#..#.........",
+      "#....#..#.#..#.#..#.#.#..#.#..#.........",
+      "####..##...###..###.#.#..#..###.#.#.#...",
+      "..............................#.........",
+      "............................##..........",
       "........................................",
   };
+
   for (int y = 0; y < static_cast<int>(kRows.size()); ++y)
     for (int x = 0; x < static_cast<int>(kRows[y].size()); ++x)
       if (kRows[y][x] == '#') {

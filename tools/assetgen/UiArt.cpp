@@ -148,9 +148,9 @@ void DrawStatusBar(Canvas& c, double w, double h) {
 void DrawDigit(Canvas& c, int glyph, double w, double h) {
   // The glyph keeps to the cell's middle 16 rows, which are also the month digits.
   if (glyph == 10) {
-    c.Text(",", w / 2, h / 2 + 6.5, 15, kOutline);
+    c.Text(",", w / 2, h / 2 + 6.5, 15, kOutline, 0.5);
   } else {
-    c.Text(std::to_string(glyph), w / 2, h / 2, 15.5, kOutline);
+    c.Text(std::to_string(glyph), w / 2, h / 2, 15, kOutline, 0.45);
   }
 }
 
@@ -278,20 +278,20 @@ void DrawMenuRow(Canvas& c, Art which, double w, double h) {
     c.RoundRect(12, 12, 40, 40, 10);
     c.FillOutline(kPaper, kThin);
     BellIcon(c, 84, cy, 11, kYellow);
-    c.Text("REMINDER", 172, cy, 16, kOutline);
+    c.Text("REMINDER", 172, cy, 16, kOutline, 0.35);
   } else if (which == Art::ReviewRow) {
     for (int i = 0; i < 3; ++i) {
       c.StarPath(24 + i * 17, cy + (i == 1 ? -3 : 2), 8.5, 3.8);
       c.FillOutline(kYellow, kThin);
     }
-    c.Text("REVIEW", 170, cy, 16, kOutline);
+    c.Text("REVIEW", 170, cy, 16, kOutline, 0.35);
   } else {
     const std::array<Colour, 4> tiles = {kCoral, kTeal, kYellow, kBlue};
     for (int i = 0; i < 4; ++i) {
       c.RoundRect(26 + (i % 2) * 15, cy - 14 + (i / 2) * 15, 13, 13, 4);
       c.FillOutline(tiles[i], kThin);
     }
-    c.Text("MORE APPS", 170, cy, 16, kOutline);
+    c.Text("MORE APPS", 170, cy, 16, kOutline, 0.35);
   }
   // A small arrow says the row leads somewhere.
   c.Poly({w - 28, cy - 7, w - 18, cy, w - 28, cy + 7}, false);
