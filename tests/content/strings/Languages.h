@@ -30,8 +30,12 @@ inline const StringResources& Strings(const Language& lang) {
     return loaded[std::string(lang.folder) == kLanguages[0].folder ? 0 : 1];
 }
 
-inline void PrintTo(const Language& lang, std::ostream* os) { *os << lang.name; }
+inline void PrintTo(const Language& lang, std::ostream* os) {
+    *os << lang.name;
+}
 
-inline std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
+inline std::string LanguageName(const ::testing::TestParamInfo<Language>& info) {
+    return info.param.name;
+}
 
 } // namespace pennow_test

@@ -51,7 +51,8 @@ inline const TalkScript kTalkScripts[] = {
     {10, "LRLRLLLLLLRRR"},
     {11, "RRLRLRLRLLLR"},
     {12, "LRLLLLLLRRRR"},
-    {13, "RRLLRRLRRLLRLLRRLRLRLRLLR" "RRRRRR"},
+    {13, "RRLLRRLRRLLRLLRRLRLRLRLLR"
+         "RRRRRR"},
 };
 
 // Keys built from a format and up to two number ranges (a range 0..-1 means unused).
@@ -102,7 +103,8 @@ inline std::vector<LookedUpKey> LookedUpKeys() {
     }
     for (const KeyFamily& f : kKeyFamilies)
         for (int a = f.aFirst; a <= f.aLast; ++a)
-            for (int b = f.bFirst; b <= f.bLast; ++b) keys.push_back({FormatKey(f.format, a, b), f.place, f.required});
+            for (int b = f.bFirst; b <= f.bLast; ++b)
+                keys.push_back({FormatKey(f.format, a, b), f.place, f.required});
     return keys;
 }
 

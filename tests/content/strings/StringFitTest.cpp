@@ -53,7 +53,8 @@ TextMeasure& Measure() {
 }
 
 double LineWidth(const Box& box, const std::string& line) {
-    return box.singleLabel ? Measure().LineWidth(line, box.fontSize) : Measure().PerCharacterWidth(line, box.fontSize);
+    return box.singleLabel ? Measure().LineWidth(line, box.fontSize)
+                           : Measure().PerCharacterWidth(line, box.fontSize);
 }
 
 TEST(StringFont, ArialResolvesToAMetricCompatibleFont) {
@@ -62,7 +63,7 @@ TEST(StringFont, ArialResolvesToAMetricCompatibleFont) {
 }
 
 class StringFit : public ::testing::TestWithParam<Language> {
-protected:
+  protected:
     const std::map<std::string, std::string>& texts() const { return Strings(GetParam()).texts; }
 };
 
@@ -74,8 +75,10 @@ TEST_P(StringFit, EveryTextFitsItsBox) {
         std::vector<std::string> lines = SplitLines(it->second);
         double n = double(lines.size());
         double height = n * box->fontSize + (n - 1) * box->lineSpacing;
-        EXPECT_TRUE(!box->singleLabel || lines.size() == 1) << k.key << " must be one line (" << box->why << ")";
-        EXPECT_LE(height, box->maxHeight) << k.key << ": " << lines.size() << " lines do not fit the " << box->why;
+        EXPECT_TRUE(!box->singleLabel || lines.size() == 1)
+            << k.key << " must be one line (" << box->why << ")";
+        EXPECT_LE(height, box->maxHeight)
+            << k.key << ": " << lines.size() << " lines do not fit the " << box->why;
         for (const std::string& line : lines) {
             double width = LineWidth(*box, line);
             EXPECT_LE(width, box->maxWidth) << k.key << ": \"" << line << "\" is " << std::ceil(width)
@@ -90,7 +93,8 @@ TEST_P(StringFit, EveryCharacterHasAGlyph) {
         auto it = texts().find(k.key);
         if (it == texts().end()) continue;
         for (const std::string& line : SplitLines(it->second))
-            EXPECT_EQ(Measure().MissingGlyphs(line, 16), 0) << k.key << ": no font draws part of \"" << line << "\"";
+            EXPECT_EQ(Measure().MissingGlyphs(line, 16), 0)
+                << k.key << ": no font draws part of \"" << line << "\"";
     }
 }
 
@@ -100,7 +104,9 @@ TEST_P(StringFit, EveryCharacterHasAGlyph) {
 // has its centre half the box height above the block centre plus 32 i (y from the top).
 struct Rect {
     double left, top, right, bottom;
-    bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    bool Overlaps(const Rect& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
     bool Inside(const Rect& o) const {
         return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
     }
@@ -126,16 +132,19 @@ TEST_P(StringFit, LetterTextsStayOnThePaperAndApart) {
     auto sign = texts().find("RemittanceText_2");
     ASSERT_NE(sign, texts().end());
     std::vector<Rect> signLines = LetterLines(sign->second, 380, 210, true);
-    for (const Rect& r : signLines) EXPECT_TRUE(r.Inside(kLetterPaper)) << "RemittanceText_2 leaves the letter";
+    for (const Rect& r : signLines)
+        EXPECT_TRUE(r.Inside(kLetterPaper)) << "RemittanceText_2 leaves the letter";
     for (int month = 1; month <= 12; ++month) {
         std::string key = FormatKey("RemittanceText%d", month, 0);
         auto body = texts().find(key);
         if (body == texts().end()) continue;
         std::vector<Rect> bodyLines = LetterLines(body->second, 202, 240, false);
         for (size_t i = 0; i < bodyLines.size(); ++i) {
-            EXPECT_TRUE(bodyLines[i].Inside(kLetterPaper)) << key << " line " << i + 1 << " leaves the letter";
+            EXPECT_TRUE(bodyLines[i].Inside(kLetterPaper))
+                << key << " line " << i + 1 << " leaves the letter";
             for (const Rect& s : signLines)
-                EXPECT_FALSE(bodyLines[i].Overlaps(s)) << key << " line " << i + 1 << " runs into the signature";
+                EXPECT_FALSE(bodyLines[i].Overlaps(s))
+                    << key << " line " << i + 1 << " runs into the signature";
         }
     }
 }

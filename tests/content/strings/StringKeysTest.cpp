@@ -13,7 +13,7 @@ namespace pennow_test {
 namespace {
 
 class StringKeys : public ::testing::TestWithParam<Language> {
-protected:
+  protected:
     const StringResources& strings() const { return Strings(GetParam()); }
     std::string text(const std::string& key) const {
         auto it = strings().texts.find(key);
@@ -36,7 +36,8 @@ TEST_P(StringKeys, BuiltFileIsTheSource) {
 }
 
 TEST_P(StringKeys, FileReadsCleanly) {
-    for (const std::string& error : strings().errors) ADD_FAILURE() << error;
+    for (const std::string& error : strings().errors)
+        ADD_FAILURE() << error;
 }
 
 TEST_P(StringKeys, EveryLookedUpKeyHasText) {
@@ -49,8 +50,10 @@ TEST_P(StringKeys, EveryLookedUpKeyHasText) {
 
 TEST_P(StringKeys, EveryKeyIsLookedUp) {
     std::set<std::string> known;
-    for (const LookedUpKey& k : LookedUpKeys()) known.insert(k.key);
-    for (const auto& [key, value] : strings().texts) EXPECT_TRUE(known.count(key)) << key << " is never looked up";
+    for (const LookedUpKey& k : LookedUpKeys())
+        known.insert(k.key);
+    for (const auto& [key, value] : strings().texts)
+        EXPECT_TRUE(known.count(key)) << key << " is never looked up";
 }
 
 // A room bubble series is read line by line until a line is missing: a gap hides the rest.
@@ -103,7 +106,7 @@ TEST(StringFormats, DirectiveCounting) {
         const char* format;
         int strings, others;
     };
-    const Case cases[] = {{"%s", 1, 0}, {"a %s b", 1, 0}, {"100%% %s", 1, 0}, {"%s %s", 2, 0},
+    const Case cases[] = {{"%s", 1, 0},    {"a %s b", 1, 0},     {"100%% %s", 1, 0},  {"%s %s", 2, 0},
                           {"%d %s", 1, 1}, {"50% off %s", 1, 1}, {"no format", 0, 0}, {"end %", 0, 1}};
     for (const Case& c : cases) {
         Directives d = CountDirectives(c.format);
@@ -120,7 +123,9 @@ TEST_P(StringKeys, FormatsTakeExactlyOneString) {
     }
 }
 
-TEST_P(StringKeys, LangCodeNamesTheLanguage) { EXPECT_EQ(text("langCode"), GetParam().langCode); }
+TEST_P(StringKeys, LangCodeNamesTheLanguage) {
+    EXPECT_EQ(text("langCode"), GetParam().langCode);
+}
 
 TEST_P(StringKeys, AppValuesHaveTheirShape) {
     std::string id = text("AppID");
@@ -136,8 +141,10 @@ TEST_P(StringKeys, AppValuesHaveTheirShape) {
             segmentStart = false;
         }
     }
-    EXPECT_TRUE(valid && !segmentStart && id.find('.') != std::string::npos) << "AppID is no package name: " << id;
-    EXPECT_EQ(text("AppURLFormatGoogle").rfind("https://play.google.com/", 0), 0u) << text("AppURLFormatGoogle");
+    EXPECT_TRUE(valid && !segmentStart && id.find('.') != std::string::npos)
+        << "AppID is no package name: " << id;
+    EXPECT_EQ(text("AppURLFormatGoogle").rfind("https://play.google.com/", 0), 0u)
+        << text("AppURLFormatGoogle");
     std::string file = text("AdMediationFileName");
     EXPECT_TRUE(!file.empty() && file.find('/') == std::string::npos && file.find(' ') == std::string::npos)
         << "AdMediationFileName must be a bare file name: " << file;
@@ -158,8 +165,10 @@ TEST(StringKeySets, AppValuesDoNotDependOnLanguage) {
 TEST(StringKeySets, BothLanguagesHaveTheSameKeys) {
     const auto& en = Strings(kLanguages[0]).texts;
     const auto& ja = Strings(kLanguages[1]).texts;
-    for (const auto& [key, value] : en) EXPECT_TRUE(ja.count(key)) << key << " has no Japanese text";
-    for (const auto& [key, value] : ja) EXPECT_TRUE(en.count(key)) << key << " has no English text";
+    for (const auto& [key, value] : en)
+        EXPECT_TRUE(ja.count(key)) << key << " has no Japanese text";
+    for (const auto& [key, value] : ja)
+        EXPECT_TRUE(en.count(key)) << key << " has no English text";
 }
 
 // A Japanese text made only of ASCII was left untranslated.
@@ -169,7 +178,8 @@ TEST(StringKeySets, JapaneseTextsAreTranslated) {
         auto it = Strings(kLanguages[1]).texts.find(k.key);
         if (it == Strings(kLanguages[1]).texts.end()) continue;
         bool japanese = false;
-        for (unsigned char c : it->second) japanese = japanese || c >= 0x80;
+        for (unsigned char c : it->second)
+            japanese = japanese || c >= 0x80;
         EXPECT_TRUE(japanese) << k.key << " reads " << it->second;
     }
 }

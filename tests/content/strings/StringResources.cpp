@@ -41,10 +41,18 @@ bool UnescapeResourceText(const std::string& raw, std::string& text, std::string
         }
         char e = raw[++i];
         switch (e) {
-        case 'n': text += '\n'; break;
-        case '\'': text += '\''; break;
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
+        case 'n':
+            text += '\n';
+            break;
+        case '\'':
+            text += '\'';
+            break;
+        case '"':
+            text += '"';
+            break;
+        case '\\':
+            text += '\\';
+            break;
         default:
             error = std::string("unknown escape \\") + e;
             return false;
@@ -56,7 +64,8 @@ bool UnescapeResourceText(const std::string& raw, std::string& text, std::string
 StringResources ParseStringResources(const std::string& xml) {
     StringResources out;
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         out.errors.push_back(std::string("not well-formed XML: ") + parsed.description() + " at byte " +
                              std::to_string(parsed.offset));
@@ -71,7 +80,8 @@ StringResources ParseStringResources(const std::string& xml) {
         if (node.type() != pugi::node_element) continue;
         std::string name = node.attribute("name").value();
         if (std::string(node.name()) != "string") {
-            out.errors.push_back("<" + std::string(node.name()) + "> \"" + name + "\": only <string> is read");
+            out.errors.push_back("<" + std::string(node.name()) + "> \"" + name +
+                                 "\": only <string> is read");
             continue;
         }
         if (name.empty()) {

@@ -38,9 +38,10 @@ TEST(StringResources, Unescape) {
 }
 
 TEST(StringResources, Parse) {
-    StringResources ok = ParseStringResources(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- note -->\n<resources>\n"
-        "  <string name=\"A\">one\\ntwo</string>\n  <string name=\"B\">&lt;b&gt; &amp;</string>\n</resources>\n");
+    StringResources ok =
+        ParseStringResources("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- note -->\n<resources>\n"
+                             "  <string name=\"A\">one\\ntwo</string>\n  <string name=\"B\">&lt;b&gt; "
+                             "&amp;</string>\n</resources>\n");
     EXPECT_TRUE(ok.errors.empty());
     EXPECT_EQ(ok.texts.at("A"), "one\ntwo");
     EXPECT_EQ(ok.texts.at("B"), "<b> &");
@@ -58,7 +59,8 @@ TEST(StringResources, Parse) {
         {"<resources><plurals name=\"A\"/></resources>", "other element"},
         {"<resources><string name=\"A\">don't</string></resources>", "bare apostrophe"},
     };
-    for (const Case& c : faults) EXPECT_FALSE(ParseStringResources(c.xml).errors.empty()) << c.why;
+    for (const Case& c : faults)
+        EXPECT_FALSE(ParseStringResources(c.xml).errors.empty()) << c.why;
 }
 
 TEST(StringResources, SplitLines) {

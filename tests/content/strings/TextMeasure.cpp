@@ -29,7 +29,9 @@ PangoFontDescription* Describe(const std::string& family, double pixelSize) {
 TextMeasure::TextMeasure(const std::string& family)
     : m_family(family), m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
 
-TextMeasure::~TextMeasure() { g_object_unref(m_context); }
+TextMeasure::~TextMeasure() {
+    g_object_unref(m_context);
+}
 
 std::string TextMeasure::ResolvedFamily(double pixelSize) {
     PangoFontDescription* desc = Describe(m_family, pixelSize);
