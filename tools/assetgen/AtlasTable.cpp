@@ -67,9 +67,9 @@ constexpr Builder Build() {
   for (int c = 0; c < kAlbumCharCount; ++c)
     b.add(kChar, c * 128, 864, 128, 128, Art::CharPopupPicture, c, "album pop-up picture of a character");
   // Main character, TV.
+  b.add(kChar, 128, 72, 64, 24, Art::Shadow, 0, "main character's shadow");
   b.add(kChar, 0, 0, 64, 96, Art::BodyOpen, 0, "main character, eyes open");
   b.add(kChar, 64, 0, 64, 96, Art::BodyClosed, 1, "main character, eyes closed");
-  b.add(kChar, 128, 72, 64, 24, Art::Shadow, 0, "main character's shadow");
   b.add(kChar, 0, 98, 152, 150, Art::ScreenLight, 0, "TV screen light (additive)");
   b.add(kChar, 168, 104, 96, 48, Art::TV, 0, "TV seen from behind");
   // Month presentations.

@@ -155,9 +155,19 @@ void FaceAt(Canvas& c, double cx, double cy, double gap, double s, const Face& f
   if (f.brows != 0) {
     for (int side = -1; side <= 1; side += 2) {
       const double bx = cx + dx + side * gap / 2;
-      const double by = cy - s * (f.brows > 0 ? 1.25 : 0.95);
-      const double tilt = f.brows > 0 ? 0.12 : -0.22;
-      c.Line(bx - s * 0.35, by + side * tilt * s, bx + s * 0.35, by - side * tilt * s, iris, 1.4);
+      c.NewPath();
+      if (f.brows > 0) {
+        // Raised in surprise: high round arches.
+        const double by = cy - s * 1.35;
+        c.MoveTo(bx - s * 0.4, by + s * 0.12);
+        c.CurveTo(bx - s * 0.2, by - s * 0.18, bx + s * 0.2, by - s * 0.18, bx + s * 0.4, by + s * 0.12);
+      } else {
+        // Worried: the inner ends lifted.
+        const double by = cy - s * 1.0;
+        c.MoveTo(bx + side * s * 0.4, by + s * 0.12);
+        c.LineTo(bx - side * s * 0.35, by - s * 0.18);
+      }
+      c.Stroke(iris, 1.4);
     }
   }
   Eye(c, cx + dx - gap / 2, cy, s, f.eyes, look, iris);
@@ -171,11 +181,13 @@ void FaceAt(Canvas& c, double cx, double cy, double gap, double s, const Face& f
     c.FillOutline(kTear, 1.0);
   }
   if (f.sweat) {
-    const double sx = cx + gap * 1.35;
-    const double sy = cy - s * 1.2;
+    // A drop at the temple, beside the eye.
+    const double d = s * 1.5;
+    const double sx = cx + gap * 1.3;
+    const double sy = cy - s * 0.2;
     c.NewPath();
-    c.MoveTo(sx, sy - s * 0.5);
-    c.CurveTo(sx - s * 0.5, sy + s * 0.3, sx + s * 0.5, sy + s * 0.3, sx, sy - s * 0.5);
+    c.MoveTo(sx, sy - d * 0.5);
+    c.CurveTo(sx - d * 0.5, sy + d * 0.3, sx + d * 0.5, sy + d * 0.3, sx, sy - d * 0.5);
     c.FillOutline(kTear, 1.0);
   }
 }

@@ -318,17 +318,20 @@ void ShirtButton(Canvas& c) {
 void PaperCrane(Canvas& c) {
   constexpr Colour sky = Hex(0x8ec9ee);
   constexpr Colour skyDark = Hex(0x6aaed8);
-  c.Poly({30, 40, 8, 16, 26, 34});
+  // Side view: tail up behind, neck up in front with the head folded down, wings raised.
+  c.Poly({22, 42, 8, 20, 27, 38});
   c.FillOutline(skyDark);
-  c.Poly({30, 40, 52, 10, 36, 34});
-  c.FillOutline(sky);
-  c.Poly({14, 42, 32, 30, 50, 42, 32, 52});
-  c.FillOutline(sky);
-  c.Poly({50, 42, 58, 26, 60, 28, 54, 44});
+  c.Poly({44, 42, 55, 16, 50, 41});
+  c.FillOutline(skyDark);
+  c.Poly({55, 16, 61, 23, 54, 21});
   c.FillOutline(skyDark, kThin);
-  c.Poly({14, 42, 4, 34, 16, 38});
-  c.FillOutline(skyDark, kThin);
-  c.Line(32, 30, 32, 52, Hex(0x5a9cc8), 1.0);
+  c.Poly({29, 37, 20, 9, 38, 35});
+  c.FillOutline(skyDark);
+  c.Poly({14, 42, 32, 32, 50, 42, 32, 52});
+  c.FillOutline(sky);
+  c.Poly({31, 38, 46, 7, 42, 39});
+  c.FillOutline(sky);
+  c.Line(32, 32, 32, 52, Hex(0x5a9cc8), 1.0);
 }
 
 void Cactus(Canvas& c) {

@@ -245,13 +245,31 @@ void DrawOpeningPicture(Canvas& c, double w, double h) {
   c.Rect(0, 98, w, 4);
   c.FillOutline(kBrown, kThin);
   for (double x = 4; x < w; x += 12) c.Line(x, 102, x, 106, kBrownDark, 1.2);
-  // Train: three cars.
+  // Train: three cars, the first with a rounded nose.
   for (int i = 0; i < 3; ++i) {
     const double x = 120 + i * 60;
-    c.RoundRect(x, 72, 56, 26, 8);
-    c.FillOutline(kCream);
-    c.Rect(x + 1, 88, 54, 5);
+    auto body = [&] {
+      if (i == 0) {
+        c.NewPath();
+        c.MoveTo(x - 10, 98);
+        c.CurveTo(x - 22, 96, x - 18, 72, x + 6, 72);
+        c.LineTo(x + 48, 72);
+        c.CurveTo(x + 56, 72, x + 56, 72, x + 56, 80);
+        c.LineTo(x + 56, 98);
+        c.ClosePath();
+      } else {
+        c.RoundRect(x, 72, 56, 26, 8);
+      }
+    };
+    body();
+    c.FillKeep(kCream);
+    c.Save();
+    c.Clip();
+    c.Rect(x - 30, 88, 90, 5);
     c.Fill(kCoral);
+    c.Restore();
+    body();
+    c.Stroke(kOutline);
     for (int k = 0; k < 3; ++k) {
       c.RoundRect(x + 6 + k * 16, 77, 11, 9, 2);
       c.FillOutline(Hex(0xffe9a8), 1.2);
@@ -261,12 +279,6 @@ void DrawOpeningPicture(Canvas& c, double w, double h) {
       c.FillOutline(kGrey, kThin);
     }
   }
-  c.NewPath();
-  c.MoveTo(120, 72);
-  c.CurveTo(104, 74, 102, 86, 104, 98);
-  c.LineTo(120, 98);
-  c.ClosePath();
-  c.FillOutline(kCream);
   // A cherry tree on the left, petals in the air.
   c.RoundRect(40, 54, 8, 50, 3);
   c.FillOutline(kBrown, kThin);
