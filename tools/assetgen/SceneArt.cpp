@@ -443,13 +443,28 @@ void DrawEndingPhoto(Canvas& c, double w, double h) {
   c.FillKeep(Hex(0xf6d7b4));
   c.Save();
   c.Clip();
-  WallWindow(c, 44, 22, 48, 34, kSky, false);
-  c.Rect(0, 96, w, 60);
+  WallWindow(c, 44, 18, 48, 30, kSky, false);
+  c.Rect(0, 92, w, 60);
   c.Fill(kWood);
-  for (int i = 0; i < 5; ++i) {
+  c.Line(0, 92, w, 92, kWoodDark, 1.0);
+  // Everyone squeezed in, back row first; Haru (-1) in the middle.
+  struct Place {
+    int who;
+    double x, y, w, h;
+  };
+  static constexpr std::array<Place, 9> kGroup = {{{5, 6, 40, 40, 40},
+                                                   {0, 22, 44, 28, 56},
+                                                   {6, 84, 30, 38, 66},
+                                                   {4, 62, 58, 24, 40},
+                                                   {-1, 44, 56, 40, 60},
+                                                   {1, 10, 110, 38, 32},
+                                                   {2, 48, 114, 16, 28},
+                                                   {3, 64, 110, 28, 32},
+                                                   {8, 92, 108, 34, 34}}};
+  for (const auto& p : kGroup) {
     c.Save();
-    c.Translate(16 + i * 22, 88 + (i % 2) * 14);
-    DrawRoomChar(c, i == 2 ? -1 : i, 24, 40);
+    c.Translate(p.x, p.y);
+    DrawRoomChar(c, p.who, p.w, p.h);
     c.Restore();
   }
   c.Restore();
