@@ -70,4 +70,4 @@ void DrawTalkFigure(Canvas& c, int id, double w, double h);
 // The game's title word, shared by the splash, the last screen and the icon.
 void DrawTitleWord(Canvas& c, double cx, double cy, double size);
 
-}  // namespace pennow::art
+} // namespace pennow::art

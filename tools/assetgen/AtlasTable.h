@@ -12,87 +12,87 @@ namespace pennow::atlas {
 // What is drawn into a rectangle; the generator dispatches on it, with `index` selecting
 // the member of a family (a digit, a month, an item texture index, a character, a face).
 enum class Art : std::uint8_t {
-  CoverTexel,
-  TintTexel,
-  Splash,
-  Loading,
-  MoneyDigit,
-  MonthDigit,
-  Room,
-  ShareButton,
-  TalkBackdrop,
-  FloorIcon,
-  ClosedBox,
-  Star,
-  RoomChar,
-  CharPopupPicture,
-  BodyOpen,
-  BodyClosed,
-  Shadow,
-  ScreenLight,
-  TV,
-  LetterDimTexel,
-  BandTexel,
-  MonthTitle,
-  EndWord,
-  Letter,
-  BonusBanner,
-  StatusBar,
-  PointBar,
-  ButtonStripTexel,
-  AlbumButton,
-  BonusMark,
-  CloseButton,
-  MenuButton,
-  TapButton,
-  MenuBackdropTexel,
-  NoticeRow,
-  ReviewRow,
-  AppListRow,
-  BonusPanel,
-  MenuTitle,
-  SoundOn,
-  SoundOff,
-  NoticeOn,
-  NoticeOff,
-  BonusFigure,
-  TalkFace,
-  TalkFigure,
-  BubbleWindow,
-  BubbleTail,
-  OpeningPicture,
-  EndingPicture1,
-  EndingIcon,
-  EndingPhoto,
-  EndingPicture2,
-  EndTitle,
-  GameIcon,
-  ContinueButton,
-  ItemsHeader,
-  CharsHeader,
-  SlotFrame,
-  SlotFrameEmpty,
-  AlbumIcon,
-  CharIcon,
-  NewMark,
-  AlbumTopBar,
-  AlbumTitle,
-  PopupWindow,
-  AlbumPicture,
-  PopupClose,
+    CoverTexel,
+    TintTexel,
+    Splash,
+    Loading,
+    MoneyDigit,
+    MonthDigit,
+    Room,
+    ShareButton,
+    TalkBackdrop,
+    FloorIcon,
+    ClosedBox,
+    Star,
+    RoomChar,
+    CharPopupPicture,
+    BodyOpen,
+    BodyClosed,
+    Shadow,
+    ScreenLight,
+    TV,
+    LetterDimTexel,
+    BandTexel,
+    MonthTitle,
+    EndWord,
+    Letter,
+    BonusBanner,
+    StatusBar,
+    PointBar,
+    ButtonStripTexel,
+    AlbumButton,
+    BonusMark,
+    CloseButton,
+    MenuButton,
+    TapButton,
+    MenuBackdropTexel,
+    NoticeRow,
+    ReviewRow,
+    AppListRow,
+    BonusPanel,
+    MenuTitle,
+    SoundOn,
+    SoundOff,
+    NoticeOn,
+    NoticeOff,
+    BonusFigure,
+    TalkFace,
+    TalkFigure,
+    BubbleWindow,
+    BubbleTail,
+    OpeningPicture,
+    EndingPicture1,
+    EndingIcon,
+    EndingPhoto,
+    EndingPicture2,
+    EndTitle,
+    GameIcon,
+    ContinueButton,
+    ItemsHeader,
+    CharsHeader,
+    SlotFrame,
+    SlotFrameEmpty,
+    AlbumIcon,
+    CharIcon,
+    NewMark,
+    AlbumTopBar,
+    AlbumTitle,
+    PopupWindow,
+    AlbumPicture,
+    PopupClose,
 };
 
 struct Rect {
-  std::string_view picture;  // file name, as the game opens it
-  int x, y, w, h;            // texture pixels at 1x, y from the top
-  Art art;
-  int index;                 // member of the family, or 0
-  std::string_view what;     // what the game uses it for
+    std::string_view picture; // file name, as the game opens it
+    int x, y, w, h;           // texture pixels at 1x, y from the top
+    Art art;
+    int index;             // member of the family, or 0
+    std::string_view what; // what the game uses it for
 };
 
 struct Picture {
-  std::string_view name;
-  int width, height;  // at 1x; the hd version is exactly twice this
+    std::string_view name;
+    int width, height; // at 1x; the hd version is exactly twice this
 };
 
 // The pictures, in the order the generator writes them.
@@ -103,8 +103,8 @@ std::span<const Rect> Rects();
 
 // A 1 x 1 texel the game stretches into covers, dims, bars and bands, with its colour.
 struct Texel {
-  Art art;
-  std::uint8_t r, g, b;
+    Art art;
+    std::uint8_t r, g, b;
 };
 std::span<const Texel> TexelColours();
 
@@ -116,4 +116,4 @@ inline constexpr int kAlbumCharCount = 8;
 inline constexpr int kRoomCharCount = 9;
 inline constexpr int kMainCharFaces = 8;
 
-}  // namespace pennow::atlas
+} // namespace pennow::atlas

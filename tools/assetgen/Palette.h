@@ -5,7 +5,7 @@
 
 namespace pennow::art::pal {
 
-inline constexpr Colour kOutline = Hex(0x40282a);  // every outline; also dark text
+inline constexpr Colour kOutline = Hex(0x40282a); // every outline; also dark text
 inline constexpr Colour kWhite = Hex(0xffffff);
 inline constexpr Colour kCream = Hex(0xfff6e6);
 inline constexpr Colour kPaper = Hex(0xfcecd2);
@@ -21,7 +21,7 @@ inline constexpr Colour kWoodLight = Hex(0xe7b98a);
 
 inline constexpr Colour kRed = Hex(0xe2605a);
 inline constexpr Colour kRedDark = Hex(0xb8443f);
-inline constexpr Colour kCoral = Hex(0xec685c);  // the band and the point bar
+inline constexpr Colour kCoral = Hex(0xec685c); // the band and the point bar
 inline constexpr Colour kOrange = Hex(0xf39a4c);
 inline constexpr Colour kYellow = Hex(0xf8d060);
 inline constexpr Colour kGold = Hex(0xe9b23e);
@@ -42,4 +42,4 @@ inline constexpr Colour kGreyLight = Hex(0xddd4cd);
 inline constexpr Colour kSkin = Hex(0xffe1c6);
 inline constexpr Colour kBlush = Hex(0xf59a9a, 0.6);
 
-}  // namespace pennow::art::pal
+} // namespace pennow::art::pal

@@ -20,4 +20,4 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& er
 // The review sheet: every picture at 1x, rectangles outlined and named.
 cairo_surface_t* RenderContactSheet();
 
-}  // namespace pennow::art
+} // namespace pennow::art

@@ -17,484 +17,493 @@ constexpr Colour kNight = Hex(0x3c3f6e);
 
 // Deterministic scatter for petals, stars and grain: a fixed sequence, the same every run.
 struct Scatter {
-  unsigned state;
-  explicit Scatter(unsigned seed) : state(seed) {}
-  double Next() {
-    state = state * 1103515245u + 12345u;
-    return ((state >> 8) & 0xffff) / 65535.0;
-  }
+    unsigned state;
+    explicit Scatter(unsigned seed) : state(seed) {}
+    double Next() {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xffff) / 65535.0;
+    }
 };
 
 void Cloud(Canvas& c, double x, double y, double s) {
-  c.NewPath();
-  cairo_t* cr = c.cr();
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x - s * 0.9, y, s * 0.55, M_PI * 0.5, M_PI * 1.5);
-  cairo_arc(cr, x - s * 0.25, y - s * 0.45, s * 0.6, M_PI, M_PI * 1.9);
-  cairo_arc(cr, x + s * 0.55, y - s * 0.2, s * 0.55, M_PI * 1.2, M_PI * 0.1 + 2 * M_PI);
-  cairo_line_to(cr, x + s * 1.0, y + s * 0.55);
-  cairo_close_path(cr);
-  c.FillOutline(kWhite, kThin);
+    c.NewPath();
+    cairo_t* cr = c.cr();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x - s * 0.9, y, s * 0.55, M_PI * 0.5, M_PI * 1.5);
+    cairo_arc(cr, x - s * 0.25, y - s * 0.45, s * 0.6, M_PI, M_PI * 1.9);
+    cairo_arc(cr, x + s * 0.55, y - s * 0.2, s * 0.55, M_PI * 1.2, M_PI * 0.1 + 2 * M_PI);
+    cairo_line_to(cr, x + s * 1.0, y + s * 0.55);
+    cairo_close_path(cr);
+    c.FillOutline(kWhite, kThin);
 }
 
 void Blossom(Canvas& c, double cx, double cy, double r, Colour petal = kPink) {
-  for (int i = 0; i < 5; ++i) {
-    const double a = -M_PI / 2 + i * 2 * M_PI / 5;
-    c.Circle(cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.5);
-    c.FillOutline(petal, 1.0);
-  }
-  c.Circle(cx, cy, r * 0.28);
-  c.Fill(kYellow);
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        c.Circle(cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.5);
+        c.FillOutline(petal, 1.0);
+    }
+    c.Circle(cx, cy, r * 0.28);
+    c.Fill(kYellow);
 }
 
 void Petal(Canvas& c, double x, double y, double s, double turn) {
-  c.Save();
-  c.Translate(x, y);
-  c.Rotate(turn);
-  c.Ellipse(0, 0, s, s * 0.6);
-  c.Fill(kPink);
-  c.Restore();
+    c.Save();
+    c.Translate(x, y);
+    c.Rotate(turn);
+    c.Ellipse(0, 0, s, s * 0.6);
+    c.Fill(kPink);
+    c.Restore();
 }
 
 // A window frame with sky, used by the room, the backdrop and the ending pictures.
 void WallWindow(Canvas& c, double x, double y, double w, double h, Colour sky, bool night) {
-  c.RoundRect(x - 4, y - 4, w + 8, h + 8, 6);
-  c.FillOutline(kCream);
-  c.Rect(x, y, w, h);
-  c.FillKeep(sky);
-  c.Save();
-  c.Clip();
-  if (night) {
-    Scatter s(7);
-    for (int i = 0; i < 10; ++i) {
-      c.StarPath(x + s.Next() * w, y + s.Next() * h * 0.8, 2.2, 0.9, 4);
-      c.Fill(kYellow);
+    c.RoundRect(x - 4, y - 4, w + 8, h + 8, 6);
+    c.FillOutline(kCream);
+    c.Rect(x, y, w, h);
+    c.FillKeep(sky);
+    c.Save();
+    c.Clip();
+    if (night) {
+        Scatter s(7);
+        for (int i = 0; i < 10; ++i) {
+            c.StarPath(x + s.Next() * w, y + s.Next() * h * 0.8, 2.2, 0.9, 4);
+            c.Fill(kYellow);
+        }
+        c.Circle(x + w * 0.75, y + h * 0.3, h * 0.16);
+        c.Fill(Hex(0xfff2b0));
+        c.Circle(x + w * 0.75 + h * 0.07, y + h * 0.27, h * 0.14);
+        c.Fill(sky);
+    } else {
+        Cloud(c, x + w * 0.3, y + h * 0.4, h * 0.16);
+        Cloud(c, x + w * 0.78, y + h * 0.62, h * 0.12);
+        // Town roofs far off.
+        for (int i = 0; i < 6; ++i) {
+            const double bx = x + i * w / 5.5;
+            c.Rect(bx, y + h * 0.78 - (i % 3) * 4, w / 6, h);
+            c.Fill(Hex(0xc9e4ee));
+        }
     }
-    c.Circle(x + w * 0.75, y + h * 0.3, h * 0.16);
-    c.Fill(Hex(0xfff2b0));
-    c.Circle(x + w * 0.75 + h * 0.07, y + h * 0.27, h * 0.14);
-    c.Fill(sky);
-  } else {
-    Cloud(c, x + w * 0.3, y + h * 0.4, h * 0.16);
-    Cloud(c, x + w * 0.78, y + h * 0.62, h * 0.12);
-    // Town roofs far off.
-    for (int i = 0; i < 6; ++i) {
-      const double bx = x + i * w / 5.5;
-      c.Rect(bx, y + h * 0.78 - (i % 3) * 4, w / 6, h);
-      c.Fill(Hex(0xc9e4ee));
-    }
-  }
-  c.Restore();
-  c.Rect(x, y, w, h);
-  c.Stroke(kOutline);
-  c.Line(x + w / 2, y, x + w / 2, y + h, kOutline);
-  c.Line(x, y + h / 2, x + w, y + h / 2, kOutline, kThin);
-  // Sill.
-  c.RoundRect(x - 8, y + h + 2, w + 16, 7, 3);
-  c.FillOutline(kCream);
+    c.Restore();
+    c.Rect(x, y, w, h);
+    c.Stroke(kOutline);
+    c.Line(x + w / 2, y, x + w / 2, y + h, kOutline);
+    c.Line(x, y + h / 2, x + w, y + h / 2, kOutline, kThin);
+    // Sill.
+    c.RoundRect(x - 8, y + h + 2, w + 16, 7, 3);
+    c.FillOutline(kCream);
 }
 
 void Curtain(Canvas& c, double x, double y, double w, double h, bool left) {
-  const double s = left ? 1 : -1;
-  c.NewPath();
-  c.MoveTo(x, y);
-  c.LineTo(x + s * w, y);
-  c.CurveTo(x + s * w * 0.5, y + h * 0.4, x + s * w * 0.9, y + h * 0.7, x + s * w * 0.7, y + h);
-  c.LineTo(x, y + h);
-  c.ClosePath();
-  c.FillOutline(kPink);
-  c.Line(x + s * w * 0.35, y + 3, x + s * w * 0.3, y + h - 3, Hex(0xe58ea0), kThin);
+    const double s = left ? 1 : -1;
+    c.NewPath();
+    c.MoveTo(x, y);
+    c.LineTo(x + s * w, y);
+    c.CurveTo(x + s * w * 0.5, y + h * 0.4, x + s * w * 0.9, y + h * 0.7, x + s * w * 0.7, y + h);
+    c.LineTo(x, y + h);
+    c.ClosePath();
+    c.FillOutline(kPink);
+    c.Line(x + s * w * 0.35, y + 3, x + s * w * 0.3, y + h - 3, Hex(0xe58ea0), kThin);
 }
 
 void Planks(Canvas& c, double top, double w, double bottom) {
-  c.Rect(0, top, w, bottom - top);
-  c.Fill(kWood);
-  int row = 0;
-  for (double y = top; y < bottom; y += 24, ++row) {
-    if (row % 2) {
-      c.Rect(0, y, w, 24);
-      c.Fill(Hex(0xdca878));
+    c.Rect(0, top, w, bottom - top);
+    c.Fill(kWood);
+    int row = 0;
+    for (double y = top; y < bottom; y += 24, ++row) {
+        if (row % 2) {
+            c.Rect(0, y, w, 24);
+            c.Fill(Hex(0xdca878));
+        }
+        c.Line(0, y, w, y, kWoodDark, 1.0);
+        const double offset = (row % 3) * 37.0;
+        for (double x = offset + 20; x < w; x += 110)
+            c.Line(x, y, x, y + 24, kWoodDark, 1.0);
     }
-    c.Line(0, y, w, y, kWoodDark, 1.0);
-    const double offset = (row % 3) * 37.0;
-    for (double x = offset + 20; x < w; x += 110) c.Line(x, y, x, y + 24, kWoodDark, 1.0);
-  }
 }
 
 void Wallpaper(Canvas& c, double w, double bottom, Colour base, Colour dots) {
-  c.Rect(0, 0, w, bottom);
-  c.Fill(base);
-  int row = 0;
-  for (double y = 10; y < bottom; y += 18, ++row) {
-    for (double x = (row % 2) * 12 + 6; x < w; x += 24) {
-      c.Circle(x, y, 2.2);
-      c.Fill(dots);
+    c.Rect(0, 0, w, bottom);
+    c.Fill(base);
+    int row = 0;
+    for (double y = 10; y < bottom; y += 18, ++row) {
+        for (double x = (row % 2) * 12 + 6; x < w; x += 24) {
+            c.Circle(x, y, 2.2);
+            c.Fill(dots);
+        }
     }
-  }
 }
 
 void Bunting(Canvas& c, double x0, double y0, double x1, double y1, double sag) {
-  c.NewPath();
-  c.MoveTo(x0, y0);
-  c.CurveTo(x0 + (x1 - x0) / 3, y0 + sag, x0 + 2 * (x1 - x0) / 3, y1 + sag, x1, y1);
-  c.Stroke(kOutline, kThin);
-  const std::array<Colour, 4> colours = {kCoral, kYellow, kTeal, kPink};
-  for (int i = 1; i < 9; ++i) {
-    const double t = i / 9.0;
-    const double x = x0 + (x1 - x0) * t;
-    const double y = y0 + (y1 - y0) * t + sag * 0.75 * 4 * t * (1 - t);
-    c.Poly({x - 6, y, x + 6, y, x, y + 12});
-    c.FillOutline(colours[i % 4], kThin);
-  }
+    c.NewPath();
+    c.MoveTo(x0, y0);
+    c.CurveTo(x0 + (x1 - x0) / 3, y0 + sag, x0 + 2 * (x1 - x0) / 3, y1 + sag, x1, y1);
+    c.Stroke(kOutline, kThin);
+    const std::array<Colour, 4> colours = {kCoral, kYellow, kTeal, kPink};
+    for (int i = 1; i < 9; ++i) {
+        const double t = i / 9.0;
+        const double x = x0 + (x1 - x0) * t;
+        const double y = y0 + (y1 - y0) * t + sag * 0.75 * 4 * t * (1 - t);
+        c.Poly({x - 6, y, x + 6, y, x, y + 12});
+        c.FillOutline(colours[i % 4], kThin);
+    }
 }
 
-}  // namespace
+} // namespace
 
 void DrawRoom(Canvas& c, double w, double h) {
-  // Wall above y 124, floor below; the status bar hides y 8..40 and the buttons y 360 on.
-  Wallpaper(c, w, 124, kWall, kWallDark);
-  WallWindow(c, 118, 50, 84, 56, kSky, false);
-  Curtain(c, 110, 44, 22, 66, true);
-  Curtain(c, 210, 44, 22, 66, false);
-  c.RoundRect(104, 40, 112, 6, 3);
-  c.FillOutline(kBrown, kThin);
-  // A shelf with a plant on the left, a clock on the right; the wall's ends stay free.
-  c.RoundRect(62, 96, 40, 6, 2);
-  c.FillOutline(kWoodLight, kThin);
-  c.RoundRect(72, 84, 16, 13, 3);
-  c.FillOutline(kCoral, kThin);
-  for (double a : {-0.7, 0.0, 0.7}) {
-    c.Save();
-    c.Translate(80, 82);
-    c.Rotate(a);
-    c.Ellipse(0, -8, 4, 8);
-    c.FillOutline(kGreen, kThin);
-    c.Restore();
-  }
-  c.RoundRect(92, 86, 7, 10, 2);
-  c.FillOutline(kBlue, 1.0);
-  c.Circle(240, 72, 13);
-  c.FillOutline(kCream);
-  c.Circle(240, 72, 10);
-  c.Stroke(kYellow, 1.2);
-  c.Line(240, 72, 240, 64, kOutline, kThin);
-  c.Line(240, 72, 246, 74, kOutline, kThin);
-  // Skirting board, floor.
-  Planks(c, 128, w, h);
-  c.Rect(0, 120, w, 9);
-  c.FillKeep(kCream);
-  c.Stroke(kOutline, kThin);
-  // A round rug under the main character.
-  c.Ellipse(160, 282, 118, 46);
-  c.FillOutline(kPinkLight);
-  c.Ellipse(160, 282, 100, 36);
-  c.Stroke(Hex(0xf08fa4), 2.5);
-  for (int i = 0; i < 16; ++i) {
-    const double a = i * M_PI / 8;
-    c.Circle(160 + std::cos(a) * 110, 282 + std::sin(a) * 41, 1.8);
-    c.Fill(Hex(0xf08fa4));
-  }
-  // Light from the window on the floor.
-  c.Poly({120, 132, 200, 132, 230, 190, 90, 190});
-  c.Fill(Hex(0xffffff, 0.12));
+    // Wall above y 124, floor below; the status bar hides y 8..40 and the buttons y 360 on.
+    Wallpaper(c, w, 124, kWall, kWallDark);
+    WallWindow(c, 118, 50, 84, 56, kSky, false);
+    Curtain(c, 110, 44, 22, 66, true);
+    Curtain(c, 210, 44, 22, 66, false);
+    c.RoundRect(104, 40, 112, 6, 3);
+    c.FillOutline(kBrown, kThin);
+    // A shelf with a plant on the left, a clock on the right; the wall's ends stay free.
+    c.RoundRect(62, 96, 40, 6, 2);
+    c.FillOutline(kWoodLight, kThin);
+    c.RoundRect(72, 84, 16, 13, 3);
+    c.FillOutline(kCoral, kThin);
+    for (double a : {-0.7, 0.0, 0.7}) {
+        c.Save();
+        c.Translate(80, 82);
+        c.Rotate(a);
+        c.Ellipse(0, -8, 4, 8);
+        c.FillOutline(kGreen, kThin);
+        c.Restore();
+    }
+    c.RoundRect(92, 86, 7, 10, 2);
+    c.FillOutline(kBlue, 1.0);
+    c.Circle(240, 72, 13);
+    c.FillOutline(kCream);
+    c.Circle(240, 72, 10);
+    c.Stroke(kYellow, 1.2);
+    c.Line(240, 72, 240, 64, kOutline, kThin);
+    c.Line(240, 72, 246, 74, kOutline, kThin);
+    // Skirting board, floor.
+    Planks(c, 128, w, h);
+    c.Rect(0, 120, w, 9);
+    c.FillKeep(kCream);
+    c.Stroke(kOutline, kThin);
+    // A round rug under the main character.
+    c.Ellipse(160, 282, 118, 46);
+    c.FillOutline(kPinkLight);
+    c.Ellipse(160, 282, 100, 36);
+    c.Stroke(Hex(0xf08fa4), 2.5);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        c.Circle(160 + std::cos(a) * 110, 282 + std::sin(a) * 41, 1.8);
+        c.Fill(Hex(0xf08fa4));
+    }
+    // Light from the window on the floor.
+    c.Poly({120, 132, 200, 132, 230, 190, 90, 190});
+    c.Fill(Hex(0xffffff, 0.12));
 }
 
 void DrawTalkBackdrop(Canvas& c, double w, double h) {
-  // The stage is y 64..272; figures stand with their feet near y 270.
-  Wallpaper(c, w, 226, Hex(0xfbe6cc), Hex(0xf3d2b0));
-  WallWindow(c, 112, 92, 96, 84, Hex(0xbfe3f3), false);
-  Curtain(c, 100, 84, 26, 98, true);
-  Curtain(c, 220, 84, 26, 98, false);
-  c.RoundRect(92, 78, 136, 7, 3);
-  c.FillOutline(kBrown, kThin);
-  c.Rect(0, 226, w, h - 226);
-  c.Fill(Hex(0xe3b789));
-  c.Rect(0, 218, w, 9);
-  c.FillKeep(kCream);
-  c.Stroke(kOutline, kThin);
-  c.Ellipse(w / 2, 262, 150, 18);
-  c.Fill(Hex(0xffffff, 0.18));
+    // The stage is y 64..272; figures stand with their feet near y 270.
+    Wallpaper(c, w, 226, Hex(0xfbe6cc), Hex(0xf3d2b0));
+    WallWindow(c, 112, 92, 96, 84, Hex(0xbfe3f3), false);
+    Curtain(c, 100, 84, 26, 98, true);
+    Curtain(c, 220, 84, 26, 98, false);
+    c.RoundRect(92, 78, 136, 7, 3);
+    c.FillOutline(kBrown, kThin);
+    c.Rect(0, 226, w, h - 226);
+    c.Fill(Hex(0xe3b789));
+    c.Rect(0, 218, w, 9);
+    c.FillKeep(kCream);
+    c.Stroke(kOutline, kThin);
+    c.Ellipse(w / 2, 262, 150, 18);
+    c.Fill(Hex(0xffffff, 0.18));
 }
 
 void DrawOpeningPicture(Canvas& c, double w, double h) {
-  // Leaving home: a train along the hills on a spring evening.
-  c.RoundRect(1, 1, w - 2, h - 2, 10);
-  c.FillKeep(Hex(0xfbc9a0));
-  c.Save();
-  c.Clip();
-  c.Rect(0, 0, w, 40);
-  c.Fill(Hex(0xf7b38f));
-  c.Circle(236, 56, 20);
-  c.Fill(Hex(0xffe3a0));
-  c.NewPath();
-  c.MoveTo(0, 78);
-  c.CurveTo(60, 50, 120, 58, 170, 74);
-  c.CurveTo(220, 58, 280, 52, w, 70);
-  c.LineTo(w, h);
-  c.LineTo(0, h);
-  c.ClosePath();
-  c.FillOutline(Hex(0xa9cf8e));
-  c.NewPath();
-  c.MoveTo(0, 96);
-  c.CurveTo(80, 84, 200, 88, w, 92);
-  c.LineTo(w, h);
-  c.LineTo(0, h);
-  c.ClosePath();
-  c.FillOutline(kGreen);
-  // Track.
-  c.Rect(0, 98, w, 4);
-  c.FillOutline(kBrown, kThin);
-  for (double x = 4; x < w; x += 12) c.Line(x, 102, x, 106, kBrownDark, 1.2);
-  // Train: three cars, the first with a rounded nose.
-  for (int i = 0; i < 3; ++i) {
-    const double x = 120 + i * 60;
-    auto body = [&] {
-      if (i == 0) {
-        c.NewPath();
-        c.MoveTo(x - 10, 98);
-        c.CurveTo(x - 22, 96, x - 18, 72, x + 6, 72);
-        c.LineTo(x + 48, 72);
-        c.CurveTo(x + 56, 72, x + 56, 72, x + 56, 80);
-        c.LineTo(x + 56, 98);
-        c.ClosePath();
-      } else {
-        c.RoundRect(x, 72, 56, 26, 8);
-      }
-    };
-    body();
-    c.FillKeep(kCream);
+    // Leaving home: a train along the hills on a spring evening.
+    c.RoundRect(1, 1, w - 2, h - 2, 10);
+    c.FillKeep(Hex(0xfbc9a0));
     c.Save();
     c.Clip();
-    c.Rect(x - 30, 88, 90, 5);
-    c.Fill(kCoral);
+    c.Rect(0, 0, w, 40);
+    c.Fill(Hex(0xf7b38f));
+    c.Circle(236, 56, 20);
+    c.Fill(Hex(0xffe3a0));
+    c.NewPath();
+    c.MoveTo(0, 78);
+    c.CurveTo(60, 50, 120, 58, 170, 74);
+    c.CurveTo(220, 58, 280, 52, w, 70);
+    c.LineTo(w, h);
+    c.LineTo(0, h);
+    c.ClosePath();
+    c.FillOutline(Hex(0xa9cf8e));
+    c.NewPath();
+    c.MoveTo(0, 96);
+    c.CurveTo(80, 84, 200, 88, w, 92);
+    c.LineTo(w, h);
+    c.LineTo(0, h);
+    c.ClosePath();
+    c.FillOutline(kGreen);
+    // Track.
+    c.Rect(0, 98, w, 4);
+    c.FillOutline(kBrown, kThin);
+    for (double x = 4; x < w; x += 12)
+        c.Line(x, 102, x, 106, kBrownDark, 1.2);
+    // Train: three cars, the first with a rounded nose.
+    for (int i = 0; i < 3; ++i) {
+        const double x = 120 + i * 60;
+        auto body = [&] {
+            if (i == 0) {
+                c.NewPath();
+                c.MoveTo(x - 10, 98);
+                c.CurveTo(x - 22, 96, x - 18, 72, x + 6, 72);
+                c.LineTo(x + 48, 72);
+                c.CurveTo(x + 56, 72, x + 56, 72, x + 56, 80);
+                c.LineTo(x + 56, 98);
+                c.ClosePath();
+            } else {
+                c.RoundRect(x, 72, 56, 26, 8);
+            }
+        };
+        body();
+        c.FillKeep(kCream);
+        c.Save();
+        c.Clip();
+        c.Rect(x - 30, 88, 90, 5);
+        c.Fill(kCoral);
+        c.Restore();
+        body();
+        c.Stroke(kOutline);
+        for (int k = 0; k < 3; ++k) {
+            c.RoundRect(x + 6 + k * 16, 77, 11, 9, 2);
+            c.FillOutline(Hex(0xffe9a8), 1.2);
+        }
+        for (double wx : {x + 12, x + 44}) {
+            c.Circle(wx, 99, 4);
+            c.FillOutline(kGrey, kThin);
+        }
+    }
+    // A cherry tree on the left, petals in the air.
+    c.RoundRect(40, 54, 8, 50, 3);
+    c.FillOutline(kBrown, kThin);
+    for (auto [x, y, r] :
+         {std::array{44.0, 36.0, 22.0}, {26.0, 48.0, 16.0}, {64.0, 46.0, 17.0}, {44.0, 58.0, 14.0}}) {
+        c.Circle(x, y, r);
+        c.FillOutline(kPink);
+    }
+    for (auto [x, y] : {std::pair{36.0, 32.0}, {54.0, 40.0}, {28.0, 50.0}, {64.0, 52.0}})
+        Blossom(c, x, y, 5, kPinkLight);
+    Scatter s(3);
+    for (int i = 0; i < 14; ++i)
+        Petal(c, 70 + s.Next() * 240, 10 + s.Next() * 70, 2.2, s.Next() * 3);
     c.Restore();
-    body();
+    c.RoundRect(1, 1, w - 2, h - 2, 10);
     c.Stroke(kOutline);
-    for (int k = 0; k < 3; ++k) {
-      c.RoundRect(x + 6 + k * 16, 77, 11, 9, 2);
-      c.FillOutline(Hex(0xffe9a8), 1.2);
-    }
-    for (double wx : {x + 12, x + 44}) {
-      c.Circle(wx, 99, 4);
-      c.FillOutline(kGrey, kThin);
-    }
-  }
-  // A cherry tree on the left, petals in the air.
-  c.RoundRect(40, 54, 8, 50, 3);
-  c.FillOutline(kBrown, kThin);
-  for (auto [x, y, r] : {std::array{44.0, 36.0, 22.0}, {26.0, 48.0, 16.0}, {64.0, 46.0, 17.0}, {44.0, 58.0, 14.0}}) {
-    c.Circle(x, y, r);
-    c.FillOutline(kPink);
-  }
-  for (auto [x, y] : {std::pair{36.0, 32.0}, {54.0, 40.0}, {28.0, 50.0}, {64.0, 52.0}}) Blossom(c, x, y, 5, kPinkLight);
-  Scatter s(3);
-  for (int i = 0; i < 14; ++i) Petal(c, 70 + s.Next() * 240, 10 + s.Next() * 70, 2.2, s.Next() * 3);
-  c.Restore();
-  c.RoundRect(1, 1, w - 2, h - 2, 10);
-  c.Stroke(kOutline);
 }
 
 void DrawEndingPicture1(Canvas& c, double w, double h) {
-  // The room on the last night, dressed for a farewell; visitors stand on its floor.
-  Wallpaper(c, w, 112, Hex(0xe9c9a6), Hex(0xdcb48e));
-  WallWindow(c, 124, 22, 72, 52, kNight, true);
-  Bunting(c, 0, 12, 112, 22, 20);
-  Bunting(c, 208, 22, w, 12, 20);
-  Planks(c, 116, w, h);
-  c.Rect(0, 108, w, 9);
-  c.FillKeep(kCream);
-  c.Stroke(kOutline, kThin);
-  c.Ellipse(w / 2, 170, 150, 34);
-  c.FillOutline(kPinkLight);
-  // Warm lamp light over everything.
-  c.Rect(0, 0, w, h);
-  c.Fill(Hex(0xffb060, 0.1));
+    // The room on the last night, dressed for a farewell; visitors stand on its floor.
+    Wallpaper(c, w, 112, Hex(0xe9c9a6), Hex(0xdcb48e));
+    WallWindow(c, 124, 22, 72, 52, kNight, true);
+    Bunting(c, 0, 12, 112, 22, 20);
+    Bunting(c, 208, 22, w, 12, 20);
+    Planks(c, 116, w, h);
+    c.Rect(0, 108, w, 9);
+    c.FillKeep(kCream);
+    c.Stroke(kOutline, kThin);
+    c.Ellipse(w / 2, 170, 150, 34);
+    c.FillOutline(kPinkLight);
+    // Warm lamp light over everything.
+    c.Rect(0, 0, w, h);
+    c.Fill(Hex(0xffb060, 0.1));
 }
 
 void DrawEndingPicture2(Canvas& c, double w, double h) {
-  // The next spring: blossoms over the road to a new start.
-  c.Rect(0, 0, w, h);
-  c.Fill(Hex(0xbfe6f6));
-  Cloud(c, 200, 40, 16);
-  Cloud(c, 70, 60, 11);
-  c.NewPath();
-  c.MoveTo(0, 130);
-  c.CurveTo(80, 110, 220, 112, w, 126);
-  c.LineTo(w, h);
-  c.LineTo(0, h);
-  c.ClosePath();
-  c.FillOutline(Hex(0xa9d48e));
-  // Road running away into the hills.
-  c.Poly({150, 122, 170, 122, 250, h + 2, 70, h + 2});
-  c.FillOutline(Hex(0xf1dcb8));
-  for (double x : {40.0, 280.0}) {
-    c.RoundRect(x - 5, 64, 10, 80, 4);
-    c.FillOutline(kBrown, kThin);
-  }
-  for (auto [x, y, r] : {std::array{40.0, 48.0, 30.0}, {14.0, 70.0, 22.0}, {66.0, 68.0, 22.0},
-                         {280.0, 48.0, 30.0}, {254.0, 70.0, 22.0}, {306.0, 68.0, 22.0}}) {
-    c.Circle(x, y, r);
-    c.FillOutline(kPink);
-  }
-  for (auto [x, y] : {std::pair{30.0, 40.0}, {52.0, 56.0}, {20.0, 70.0}, {270.0, 40.0}, {292.0, 58.0}, {262.0, 72.0}})
-    Blossom(c, x, y, 6, kPinkLight);
-  Scatter s(11);
-  for (int i = 0; i < 24; ++i) Petal(c, s.Next() * w, s.Next() * h, 2.4, s.Next() * 3);
+    // The next spring: blossoms over the road to a new start.
+    c.Rect(0, 0, w, h);
+    c.Fill(Hex(0xbfe6f6));
+    Cloud(c, 200, 40, 16);
+    Cloud(c, 70, 60, 11);
+    c.NewPath();
+    c.MoveTo(0, 130);
+    c.CurveTo(80, 110, 220, 112, w, 126);
+    c.LineTo(w, h);
+    c.LineTo(0, h);
+    c.ClosePath();
+    c.FillOutline(Hex(0xa9d48e));
+    // Road running away into the hills.
+    c.Poly({150, 122, 170, 122, 250, h + 2, 70, h + 2});
+    c.FillOutline(Hex(0xf1dcb8));
+    for (double x : {40.0, 280.0}) {
+        c.RoundRect(x - 5, 64, 10, 80, 4);
+        c.FillOutline(kBrown, kThin);
+    }
+    for (auto [x, y, r] : {std::array{40.0, 48.0, 30.0},
+                           {14.0, 70.0, 22.0},
+                           {66.0, 68.0, 22.0},
+                           {280.0, 48.0, 30.0},
+                           {254.0, 70.0, 22.0},
+                           {306.0, 68.0, 22.0}}) {
+        c.Circle(x, y, r);
+        c.FillOutline(kPink);
+    }
+    for (auto [x, y] :
+         {std::pair{30.0, 40.0}, {52.0, 56.0}, {20.0, 70.0}, {270.0, 40.0}, {292.0, 58.0}, {262.0, 72.0}})
+        Blossom(c, x, y, 6, kPinkLight);
+    Scatter s(11);
+    for (int i = 0; i < 24; ++i)
+        Petal(c, s.Next() * w, s.Next() * h, 2.4, s.Next() * 3);
 }
 
 void DrawSplash(Canvas& c, double w, double h) {
-  c.Rect(0, 0, w, h);
-  c.Fill(kCream);
-  Scatter s(5);
-  for (int i = 0; i < 18; ++i) Petal(c, s.Next() * w, s.Next() * (h - 60), 3, s.Next() * 3);
-  c.Circle(w / 2, 200, 92);
-  c.Fill(kPinkLight);
-  c.Circle(w / 2, 200, 92);
-  c.Stroke(Hex(0xf5b8c4), 3);
-  // Haru, arriving with her one bag.
-  c.Save();
-  c.Translate(w / 2 - 32 * 1.9, 114);
-  c.Zoom(1.9);
-  c.Ellipse(32, 93, 24, 4);
-  c.Fill(Hex(0x40282a, 0.15));
-  c.RoundRect(46, 66, 20, 22, 5);
-  c.FillOutline(kTeal);
-  c.RoundRect(51, 62, 10, 6, 3);
-  c.Stroke(kOutline, 2);
-  DrawBody(c, false, 64, 96);
-  c.Restore();
-  DrawTitleWord(c, w / 2, 350, 46);
-  // The bottom-right corner stays plain for the loading mark.
+    c.Rect(0, 0, w, h);
+    c.Fill(kCream);
+    Scatter s(5);
+    for (int i = 0; i < 18; ++i)
+        Petal(c, s.Next() * w, s.Next() * (h - 60), 3, s.Next() * 3);
+    c.Circle(w / 2, 200, 92);
+    c.Fill(kPinkLight);
+    c.Circle(w / 2, 200, 92);
+    c.Stroke(Hex(0xf5b8c4), 3);
+    // Haru, arriving with her one bag.
+    c.Save();
+    c.Translate(w / 2 - 32 * 1.9, 114);
+    c.Zoom(1.9);
+    c.Ellipse(32, 93, 24, 4);
+    c.Fill(Hex(0x40282a, 0.15));
+    c.RoundRect(46, 66, 20, 22, 5);
+    c.FillOutline(kTeal);
+    c.RoundRect(51, 62, 10, 6, 3);
+    c.Stroke(kOutline, 2);
+    DrawBody(c, false, 64, 96);
+    c.Restore();
+    DrawTitleWord(c, w / 2, 350, 46);
+    // The bottom-right corner stays plain for the loading mark.
 }
 
 void DrawLoading(Canvas& c, double, double) {
-  // Pixel art, one cell per pixel; the game draws it twice as large without filtering.
-  static constexpr std::array<std::string_view, 10> kRows = {
-      "#.................#.#...................",
-      "#.................#.....................",
-      "#.....##...##...###.#.###...###.........",
-      "#....#..#....#.#..#.#.#..#.#..#.........",
-      "#....#..#..###.#..#.#.#..#.#..#.........",
-      "#....#..#.#..#.#..#.#.#..#.#..#.........",
-      "####..##...###..###.#.#..#..###.#.#.#...",
-      "..............................#.........",
-      "............................##..........",
-      "........................................",
-  };
+    // Pixel art, one cell per pixel; the game draws it twice as large without filtering.
+    static constexpr std::array<std::string_view, 10> kRows = {
+        "#.................#.#...................", "#.................#.....................",
+        "#.....##...##...###.#.###...###.........", "#....#..#....#.#..#.#.#..#.#..#.........",
+        "#....#..#..###.#..#.#.#..#.#..#.........", "#....#..#.#..#.#..#.#.#..#.#..#.........",
+        "####..##...###..###.#.#..#..###.#.#.#...", "..............................#.........",
+        "............................##..........", "........................................",
+    };
 
-  for (int y = 0; y < static_cast<int>(kRows.size()); ++y)
-    for (int x = 0; x < static_cast<int>(kRows[y].size()); ++x)
-      if (kRows[y][x] == '#') {
-        c.Rect(x, y, 1, 1);
-        c.Fill(kOutline);
-      }
+    for (int y = 0; y < static_cast<int>(kRows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(kRows[y].size()); ++x)
+            if (kRows[y][x] == '#') {
+                c.Rect(x, y, 1, 1);
+                c.Fill(kOutline);
+            }
 }
 
 void DrawBubbleWindow(Canvas& c, double w, double h) {
-  // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly.
-  c.RoundRect(1, 1, w - 2, h - 2, 12);
-  c.FillOutline(kBubble);
-  c.RoundRect(4.5, 4.5, w - 9, h - 9, 8.5);
-  c.Stroke(Hex(0xffb4a4, 0.7), 1.0);
+    // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly.
+    c.RoundRect(1, 1, w - 2, h - 2, 12);
+    c.FillOutline(kBubble);
+    c.RoundRect(4.5, 4.5, w - 9, h - 9, 8.5);
+    c.Stroke(Hex(0xffb4a4, 0.7), 1.0);
 }
 
 void DrawEndingIcon(Canvas& c, int index, double w, double h) {
-  // The four seasons of the year, in order.
-  const std::array<Colour, 4> rims = {kPinkLight, Hex(0xbfe6f6), Hex(0xfbd9a8), Hex(0xe4eef8)};
-  c.Circle(w / 2, h / 2, 17.5);
-  c.FillOutline(rims[index]);
-  const double cx = w / 2;
-  const double cy = h / 2;
-  switch (index) {
+    // The four seasons of the year, in order.
+    const std::array<Colour, 4> rims = {kPinkLight, Hex(0xbfe6f6), Hex(0xfbd9a8), Hex(0xe4eef8)};
+    c.Circle(w / 2, h / 2, 17.5);
+    c.FillOutline(rims[index]);
+    const double cx = w / 2;
+    const double cy = h / 2;
+    switch (index) {
     case 0:
-      Blossom(c, cx, cy, 12);
-      break;
+        Blossom(c, cx, cy, 12);
+        break;
     case 1:
-      for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4;
-        c.Line(cx + std::cos(a) * 9, cy + std::sin(a) * 9, cx + std::cos(a) * 13, cy + std::sin(a) * 13, kOrange,
-               2.4);
-      }
-      c.Circle(cx, cy, 7.5);
-      c.FillOutline(kYellow, kThin);
-      break;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            c.Line(cx + std::cos(a) * 9, cy + std::sin(a) * 9, cx + std::cos(a) * 13, cy + std::sin(a) * 13,
+                   kOrange, 2.4);
+        }
+        c.Circle(cx, cy, 7.5);
+        c.FillOutline(kYellow, kThin);
+        break;
     case 2:
-      c.StarPath(cx, cy - 1, 12, 5.5, 5);
-      c.FillOutline(kOrange, kThin);
-      c.Line(cx, cy + 3, cx + 2, cy + 12, kBrown, kThin);
-      break;
+        c.StarPath(cx, cy - 1, 12, 5.5, 5);
+        c.FillOutline(kOrange, kThin);
+        c.Line(cx, cy + 3, cx + 2, cy + 12, kBrown, kThin);
+        break;
     default:
-      for (int i = 0; i < 3; ++i) {
-        const double a = i * M_PI / 3;
-        c.Line(cx - std::cos(a) * 11, cy - std::sin(a) * 11, cx + std::cos(a) * 11, cy + std::sin(a) * 11,
-               kBlueDark, 2.4);
-      }
-      c.Circle(cx, cy, 3);
-      c.FillOutline(kWhite, 1.0);
-      break;
-  }
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * M_PI / 3;
+            c.Line(cx - std::cos(a) * 11, cy - std::sin(a) * 11, cx + std::cos(a) * 11, cy + std::sin(a) * 11,
+                   kBlueDark, 2.4);
+        }
+        c.Circle(cx, cy, 3);
+        c.FillOutline(kWhite, 1.0);
+        break;
+    }
 }
 
 void DrawEndingPhoto(Canvas& c, double w, double h) {
-  // A print of the year's photo: everyone in the room.
-  c.RoundRect(2, 2, w - 4, h - 4, 4);
-  c.FillOutline(kWhite);
-  c.Rect(10, 10, w - 20, 134);
-  c.FillKeep(Hex(0xf6d7b4));
-  c.Save();
-  c.Clip();
-  WallWindow(c, 44, 18, 48, 30, kSky, false);
-  c.Rect(0, 92, w, 60);
-  c.Fill(kWood);
-  c.Line(0, 92, w, 92, kWoodDark, 1.0);
-  // Everyone squeezed in, back row first; Haru (-1) in the middle.
-  struct Place {
-    int who;
-    double x, y, w, h;
-  };
-  static constexpr std::array<Place, 9> kGroup = {{{5, 6, 40, 40, 40},
-                                                   {0, 22, 44, 28, 56},
-                                                   {6, 84, 30, 38, 66},
-                                                   {4, 62, 58, 24, 40},
-                                                   {-1, 44, 56, 40, 60},
-                                                   {1, 10, 110, 38, 32},
-                                                   {2, 48, 114, 16, 28},
-                                                   {3, 64, 110, 28, 32},
-                                                   {8, 92, 108, 34, 34}}};
-  for (const auto& p : kGroup) {
+    // A print of the year's photo: everyone in the room.
+    c.RoundRect(2, 2, w - 4, h - 4, 4);
+    c.FillOutline(kWhite);
+    c.Rect(10, 10, w - 20, 134);
+    c.FillKeep(Hex(0xf6d7b4));
     c.Save();
-    c.Translate(p.x, p.y);
-    DrawRoomChar(c, p.who, p.w, p.h);
+    c.Clip();
+    WallWindow(c, 44, 18, 48, 30, kSky, false);
+    c.Rect(0, 92, w, 60);
+    c.Fill(kWood);
+    c.Line(0, 92, w, 92, kWoodDark, 1.0);
+    // Everyone squeezed in, back row first; Haru (-1) in the middle.
+    struct Place {
+        int who;
+        double x, y, w, h;
+    };
+    static constexpr std::array<Place, 9> kGroup = {{{5, 6, 40, 40, 40},
+                                                     {0, 22, 44, 28, 56},
+                                                     {6, 84, 30, 38, 66},
+                                                     {4, 62, 58, 24, 40},
+                                                     {-1, 44, 56, 40, 60},
+                                                     {1, 10, 110, 38, 32},
+                                                     {2, 48, 114, 16, 28},
+                                                     {3, 64, 110, 28, 32},
+                                                     {8, 92, 108, 34, 34}}};
+    for (const auto& p : kGroup) {
+        c.Save();
+        c.Translate(p.x, p.y);
+        DrawRoomChar(c, p.who, p.w, p.h);
+        c.Restore();
+    }
     c.Restore();
-  }
-  c.Restore();
-  c.Rect(10, 10, w - 20, 134);
-  c.Stroke(kOutline, kThin);
-  c.Text("3.31", w / 2, 166, 14, kOutline);
-  c.Heart(w - 24, 166, 6);
-  c.FillOutline(kRed, kThin);
+    c.Rect(10, 10, w - 20, 134);
+    c.Stroke(kOutline, kThin);
+    c.Text("3.31", w / 2, 166, 14, kOutline);
+    c.Heart(w - 24, 166, 6);
+    c.FillOutline(kRed, kThin);
 }
 
-void DrawEndTitle(Canvas& c, double w, double h) { DrawTitleWord(c, w / 2, h / 2, 21); }
+void DrawEndTitle(Canvas& c, double w, double h) {
+    DrawTitleWord(c, w / 2, h / 2, 21);
+}
 
 void DrawGameIcon(Canvas& c, double w, double h) {
-  // Haru's head and shoulders on a warm tile.
-  c.RoundRect(2, 2, w - 4, h - 4, 14);
-  c.FillKeep(kYellow);
-  c.Save();
-  c.Clip();
-  c.Circle(w / 2, h / 2 + 6, 26);
-  c.Fill(kPinkLight);
-  c.Translate(w / 2 - 32 * 1.25, 2 - 10 * 1.25);
-  c.Zoom(1.25);
-  DrawBody(c, false, 64, 96);
-  c.Restore();
-  c.RoundRect(2, 2, w - 4, h - 4, 14);
-  c.Stroke(kOutline);
+    // Haru's head and shoulders on a warm tile.
+    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    c.FillKeep(kYellow);
+    c.Save();
+    c.Clip();
+    c.Circle(w / 2, h / 2 + 6, 26);
+    c.Fill(kPinkLight);
+    c.Translate(w / 2 - 32 * 1.25, 2 - 10 * 1.25);
+    c.Zoom(1.25);
+    DrawBody(c, false, 64, 96);
+    c.Restore();
+    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    c.Stroke(kOutline);
 }
 
 void DrawTitleWord(Canvas& c, double cx, double cy, double size) {
-  c.Text("Pennow", cx, cy, size, Hex(0xf08a6c), size / 9);
+    c.Text("Pennow", cx, cy, size, Hex(0xf08a6c), size / 9);
 }
 
-}  // namespace pennow::art
+} // namespace pennow::art

@@ -13,51 +13,52 @@
 namespace {
 
 int Usage(const char* message) {
-  std::fprintf(stderr,
-               "pennow-assetgen: %s\n"
-               "usage: pennow-assetgen [--out DIR] [--contact-sheet FILE.png]\n"
-               "  --out DIR              write every picture into DIR and DIR/hd\n"
-               "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
-               message);
-  return 2;
+    std::fprintf(stderr,
+                 "pennow-assetgen: %s\n"
+                 "usage: pennow-assetgen [--out DIR] [--contact-sheet FILE.png]\n"
+                 "  --out DIR              write every picture into DIR and DIR/hd\n"
+                 "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
+                 message);
+    return 2;
 }
 
 bool Write(cairo_surface_t* surface, const std::string& path) {
-  std::string error;
-  const bool ok = pennow::art::WritePng(surface, path, error);
-  cairo_surface_destroy(surface);
-  if (!ok) std::fprintf(stderr, "pennow-assetgen: cannot write %s\n", error.c_str());
-  return ok;
+    std::string error;
+    const bool ok = pennow::art::WritePng(surface, path, error);
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "pennow-assetgen: cannot write %s\n", error.c_str());
+    return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-  std::string out;
-  std::string sheet;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if ((arg == "--out" || arg == "--contact-sheet") && i + 1 < argc) {
-      (arg == "--out" ? out : sheet) = argv[++i];
-    } else {
-      return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
+    std::string out;
+    std::string sheet;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if ((arg == "--out" || arg == "--contact-sheet") && i + 1 < argc) {
+            (arg == "--out" ? out : sheet) = argv[++i];
+        } else {
+            return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
+        }
     }
-  }
-  if (out.empty() && sheet.empty()) return Usage("nothing to do");
+    if (out.empty() && sheet.empty()) return Usage("nothing to do");
 
-  if (!out.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(out) / "hd", ec);
-    if (ec) {
-      std::fprintf(stderr, "pennow-assetgen: cannot create %s/hd: %s\n", out.c_str(), ec.message().c_str());
-      return 1;
+    if (!out.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(out) / "hd", ec);
+        if (ec) {
+            std::fprintf(stderr, "pennow-assetgen: cannot create %s/hd: %s\n", out.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+        for (const auto& picture : pennow::atlas::Pictures()) {
+            const std::string name(picture.name);
+            if (!Write(pennow::art::RenderPicture(picture, 1), out + "/" + name)) return 1;
+            if (!Write(pennow::art::RenderPicture(picture, 2), out + "/hd/" + name)) return 1;
+        }
     }
-    for (const auto& picture : pennow::atlas::Pictures()) {
-      const std::string name(picture.name);
-      if (!Write(pennow::art::RenderPicture(picture, 1), out + "/" + name)) return 1;
-      if (!Write(pennow::art::RenderPicture(picture, 2), out + "/hd/" + name)) return 1;
-    }
-  }
-  if (!sheet.empty() && !Write(pennow::art::RenderContactSheet(), sheet)) return 1;
-  return 0;
+    if (!sheet.empty() && !Write(pennow::art::RenderContactSheet(), sheet)) return 1;
+    return 0;
 }

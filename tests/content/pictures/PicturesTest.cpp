@@ -26,42 +26,42 @@ using pennow::atlas::Picture;
 using pennow::atlas::Rect;
 
 struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 Surface Load(const fs::path& path) {
-  Surface s(cairo_image_surface_create_from_png(path.c_str()));
-  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  return s;
+    Surface s(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return s;
 }
 
 fs::path Output(std::string_view picture, int scale) {
-  fs::path dir = PENNOW_PICTURES_DIR;
-  if (scale == 2) dir /= "hd";
-  return dir / std::string(picture);
+    fs::path dir = PENNOW_PICTURES_DIR;
+    if (scale == 2) dir /= "hd";
+    return dir / std::string(picture);
 }
 
 const Picture* Find(std::string_view name) {
-  for (const auto& p : pennow::atlas::Pictures())
-    if (p.name == name) return &p;
-  return nullptr;
+    for (const auto& p : pennow::atlas::Pictures())
+        if (p.name == name) return &p;
+    return nullptr;
 }
 
 const Rect& RectOf(Art art) {
-  for (const auto& r : pennow::atlas::Rects())
-    if (r.art == art) return r;
-  throw std::runtime_error("no rectangle for this art");
+    for (const auto& r : pennow::atlas::Rects())
+        if (r.art == art) return r;
+    throw std::runtime_error("no rectangle for this art");
 }
 
 // Premultiplied ARGB; exact for the opaque pixels the checks look at.
 std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  return reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    return reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x];
 }
 
 bool IsStretched(Art art) {
-  switch (art) {
+    switch (art) {
     case Art::CoverTexel:
     case Art::TintTexel:
     case Art::LetterDimTexel:
@@ -69,39 +69,40 @@ bool IsStretched(Art art) {
     case Art::ButtonStripTexel:
     case Art::MenuBackdropTexel:
     case Art::PointBar:
-      return true;
+        return true;
     default:
-      return false;
-  }
+        return false;
+    }
 }
 
 TEST(Pictures, EveryRectangleLiesInsideItsPicture) {
-  for (const auto& r : pennow::atlas::Rects()) {
-    const Picture* p = Find(r.picture);
-    ASSERT_NE(p, nullptr) << r.what << " names an unknown picture " << r.picture;
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= p->width && r.y + r.h <= p->height)
-        << r.picture << " " << r.what << " " << r.index << " at (" << r.x << ", " << r.y << ", " << r.w << ", "
-        << r.h << ")";
-  }
+    for (const auto& r : pennow::atlas::Rects()) {
+        const Picture* p = Find(r.picture);
+        ASSERT_NE(p, nullptr) << r.what << " names an unknown picture " << r.picture;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= p->width &&
+                    r.y + r.h <= p->height)
+            << r.picture << " " << r.what << " " << r.index << " at (" << r.x << ", " << r.y << ", " << r.w
+            << ", " << r.h << ")";
+    }
 }
 
 TEST(Pictures, HdIsExactlyTwiceTheSize) {
-  for (const auto& p : pennow::atlas::Pictures()) {
-    Surface one = Load(Output(p.name, 1));
-    Surface two = Load(Output(p.name, 2));
-    ASSERT_TRUE(one && two) << p.name << " was not written";
-    EXPECT_EQ(cairo_image_surface_get_width(one.get()), p.width) << p.name;
-    EXPECT_EQ(cairo_image_surface_get_height(one.get()), p.height) << p.name;
-    EXPECT_EQ(cairo_image_surface_get_width(two.get()), 2 * p.width) << p.name;
-    EXPECT_EQ(cairo_image_surface_get_height(two.get()), 2 * p.height) << p.name;
-  }
+    for (const auto& p : pennow::atlas::Pictures()) {
+        Surface one = Load(Output(p.name, 1));
+        Surface two = Load(Output(p.name, 2));
+        ASSERT_TRUE(one && two) << p.name << " was not written";
+        EXPECT_EQ(cairo_image_surface_get_width(one.get()), p.width) << p.name;
+        EXPECT_EQ(cairo_image_surface_get_height(one.get()), p.height) << p.name;
+        EXPECT_EQ(cairo_image_surface_get_width(two.get()), 2 * p.width) << p.name;
+        EXPECT_EQ(cairo_image_surface_get_height(two.get()), 2 * p.height) << p.name;
+    }
 }
 
 // Overlaps the game relies on: the month digits are the middle rows of the money digits,
 // and three texels are pixels of the status bar (they sit in its calendar and its track).
 struct Overlap {
-  Art a, b;
-  bool sameIndex;
+    Art a, b;
+    bool sameIndex;
 };
 constexpr Overlap kIntended[] = {
     {Art::MonthDigit, Art::MoneyDigit, true},
@@ -111,105 +112,108 @@ constexpr Overlap kIntended[] = {
 };
 
 bool Intended(const Rect& a, const Rect& b) {
-  for (const auto& o : kIntended) {
-    const bool match = (a.art == o.a && b.art == o.b) || (a.art == o.b && b.art == o.a);
-    if (match && (!o.sameIndex || a.index == b.index)) return true;
-  }
-  return false;
+    for (const auto& o : kIntended) {
+        const bool match = (a.art == o.a && b.art == o.b) || (a.art == o.b && b.art == o.a);
+        if (match && (!o.sameIndex || a.index == b.index)) return true;
+    }
+    return false;
 }
 
 TEST(Pictures, RectanglesOverlapOnlyWhereIntended) {
-  const auto rects = pennow::atlas::Rects();
-  for (std::size_t i = 0; i < rects.size(); ++i)
-    for (std::size_t j = i + 1; j < rects.size(); ++j) {
-      const Rect& a = rects[i];
-      const Rect& b = rects[j];
-      if (a.picture != b.picture) continue;
-      const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-      EXPECT_TRUE(!overlap || Intended(a, b))
-          << a.picture << ": " << a.what << " " << a.index << " overlaps " << b.what << " " << b.index;
-    }
+    const auto rects = pennow::atlas::Rects();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect& a = rects[i];
+            const Rect& b = rects[j];
+            if (a.picture != b.picture) continue;
+            const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_TRUE(!overlap || Intended(a, b))
+                << a.picture << ": " << a.what << " " << a.index << " overlaps " << b.what << " " << b.index;
+        }
 }
 
 TEST(Pictures, TheTintTexelIsWhite) {
-  for (const auto& t : pennow::atlas::TexelColours())
-    if (t.art == Art::TintTexel) {
-      EXPECT_EQ(t.r + t.g + t.b, 3 * 255);
-      return;
-    }
-  FAIL() << "the tint texel has no colour";
+    for (const auto& t : pennow::atlas::TexelColours())
+        if (t.art == Art::TintTexel) {
+            EXPECT_EQ(t.r + t.g + t.b, 3 * 255);
+            return;
+        }
+    FAIL() << "the tint texel has no colour";
 }
 
 // A stretched texel is sampled with its neighbours: they must carry its colour, at both sizes.
 TEST(Pictures, StretchedTexelsAreFlatWithTheirNeighbours) {
-  for (const auto& t : pennow::atlas::TexelColours()) {
-    const Rect& r = RectOf(t.art);
-    const std::uint32_t want = 0xff000000u | (t.r << 16) | (t.g << 8) | t.b;
+    for (const auto& t : pennow::atlas::TexelColours()) {
+        const Rect& r = RectOf(t.art);
+        const std::uint32_t want = 0xff000000u | (t.r << 16) | (t.g << 8) | t.b;
+        for (int scale : {1, 2}) {
+            Surface s = Load(Output(r.picture, scale));
+            ASSERT_TRUE(s) << r.picture;
+            for (int y = r.y * scale - 1; y <= (r.y + 1) * scale; ++y)
+                for (int x = r.x * scale - 1; x <= (r.x + 1) * scale; ++x)
+                    EXPECT_EQ(Pixel(s.get(), x, y), want)
+                        << r.what << " at scale " << scale << ", pixel " << x << ", " << y;
+        }
+    }
+    // The point bar is stretched sideways only: each row must match the columns beside it.
+    const Rect& bar = RectOf(Art::PointBar);
     for (int scale : {1, 2}) {
-      Surface s = Load(Output(r.picture, scale));
-      ASSERT_TRUE(s) << r.picture;
-      for (int y = r.y * scale - 1; y <= (r.y + 1) * scale; ++y)
-        for (int x = r.x * scale - 1; x <= (r.x + 1) * scale; ++x)
-          EXPECT_EQ(Pixel(s.get(), x, y), want) << r.what << " at scale " << scale << ", pixel " << x << ", " << y;
+        Surface s = Load(Output(bar.picture, scale));
+        for (int y = bar.y * scale; y < (bar.y + bar.h) * scale; ++y) {
+            const std::uint32_t p = Pixel(s.get(), bar.x * scale, y);
+            EXPECT_EQ(p >> 24, 0xffu) << "point bar row " << y << " is not opaque";
+            EXPECT_EQ(Pixel(s.get(), bar.x * scale - 1, y), p) << "point bar row " << y;
+            EXPECT_EQ(Pixel(s.get(), (bar.x + 1) * scale, y), p) << "point bar row " << y;
+        }
     }
-  }
-  // The point bar is stretched sideways only: each row must match the columns beside it.
-  const Rect& bar = RectOf(Art::PointBar);
-  for (int scale : {1, 2}) {
-    Surface s = Load(Output(bar.picture, scale));
-    for (int y = bar.y * scale; y < (bar.y + bar.h) * scale; ++y) {
-      const std::uint32_t p = Pixel(s.get(), bar.x * scale, y);
-      EXPECT_EQ(p >> 24, 0xffu) << "point bar row " << y << " is not opaque";
-      EXPECT_EQ(Pixel(s.get(), bar.x * scale - 1, y), p) << "point bar row " << y;
-      EXPECT_EQ(Pixel(s.get(), (bar.x + 1) * scale, y), p) << "point bar row " << y;
-    }
-  }
 }
 
 // Sprites are cut exactly: nothing is drawn outside the rectangles (and the texels' pads).
 TEST(Pictures, NothingIsDrawnOutsideTheRectangles) {
-  for (const auto& p : pennow::atlas::Pictures()) {
-    std::vector<bool> covered(static_cast<std::size_t>(p.width * p.height), false);
-    for (const auto& r : pennow::atlas::Rects()) {
-      if (r.picture != p.name) continue;
-      const int pad = IsStretched(r.art) ? 1 : 0;
-      for (int y = std::max(r.y - pad, 0); y < std::min(r.y + r.h + pad, p.height); ++y)
-        for (int x = std::max(r.x - pad, 0); x < std::min(r.x + r.w + pad, p.width); ++x)
-          covered[static_cast<std::size_t>(y * p.width + x)] = true;
+    for (const auto& p : pennow::atlas::Pictures()) {
+        std::vector<bool> covered(static_cast<std::size_t>(p.width * p.height), false);
+        for (const auto& r : pennow::atlas::Rects()) {
+            if (r.picture != p.name) continue;
+            const int pad = IsStretched(r.art) ? 1 : 0;
+            for (int y = std::max(r.y - pad, 0); y < std::min(r.y + r.h + pad, p.height); ++y)
+                for (int x = std::max(r.x - pad, 0); x < std::min(r.x + r.w + pad, p.width); ++x)
+                    covered[static_cast<std::size_t>(y * p.width + x)] = true;
+        }
+        for (int scale : {1, 2}) {
+            Surface s = Load(Output(p.name, scale));
+            ASSERT_TRUE(s) << p.name;
+            int stray = 0;
+            for (int y = 0; y < p.height * scale; ++y)
+                for (int x = 0; x < p.width * scale; ++x)
+                    if (!covered[static_cast<std::size_t>((y / scale) * p.width + x / scale)] &&
+                        (Pixel(s.get(), x, y) >> 24))
+                        ++stray;
+            EXPECT_EQ(stray, 0) << p.name << " at scale " << scale << " has pixels outside every rectangle";
+        }
     }
-    for (int scale : {1, 2}) {
-      Surface s = Load(Output(p.name, scale));
-      ASSERT_TRUE(s) << p.name;
-      int stray = 0;
-      for (int y = 0; y < p.height * scale; ++y)
-        for (int x = 0; x < p.width * scale; ++x)
-          if (!covered[static_cast<std::size_t>((y / scale) * p.width + x / scale)] && (Pixel(s.get(), x, y) >> 24))
-            ++stray;
-      EXPECT_EQ(stray, 0) << p.name << " at scale " << scale << " has pixels outside every rectangle";
-    }
-  }
 }
 
 std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Pictures, SameInputsGiveTheSameBytes) {
-  const fs::path base = fs::temp_directory_path() / ("pennow-pictures-" + std::to_string(::getpid()));
-  const fs::path first = base / "a";
-  const fs::path second = base / "b";
-  for (const auto& dir : {first, second}) {
-    const std::string command = std::string("\"") + PENNOW_ASSETGEN + "\" --out \"" + dir.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
-  for (const auto& p : pennow::atlas::Pictures())
-    for (const char* sub : {"", "hd"}) {
-      const std::string a = Slurp(first / sub / std::string(p.name));
-      ASSERT_FALSE(a.empty()) << p.name;
-      EXPECT_TRUE(a == Slurp(second / sub / std::string(p.name))) << sub << "/" << p.name << " differs between runs";
+    const fs::path base = fs::temp_directory_path() / ("pennow-pictures-" + std::to_string(::getpid()));
+    const fs::path first = base / "a";
+    const fs::path second = base / "b";
+    for (const auto& dir : {first, second}) {
+        const std::string command = std::string("\"") + PENNOW_ASSETGEN + "\" --out \"" + dir.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-  fs::remove_all(base);
+    for (const auto& p : pennow::atlas::Pictures())
+        for (const char* sub : {"", "hd"}) {
+            const std::string a = Slurp(first / sub / std::string(p.name));
+            ASSERT_FALSE(a.empty()) << p.name;
+            EXPECT_TRUE(a == Slurp(second / sub / std::string(p.name)))
+                << sub << "/" << p.name << " differs between runs";
+        }
+    fs::remove_all(base);
 }
 
-}  // namespace
+} // namespace
