@@ -529,7 +529,7 @@ void DrawClosedBox(Canvas& c, double size) {
 }
 
 void DrawStar(Canvas& c, double w, double h) {
-    // Drawn additively: a bright core in a soft halo (the coverage weighting keeps its rim clean).
+    // Drawn additively: a bright core in a soft halo.
     for (int i = 0; i < 6; ++i) {
         c.Circle(w / 2, h / 2, w * (0.48 - i * 0.06));
         c.Fill(Hex(0xffe27a, 0.12));

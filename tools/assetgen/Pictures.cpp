@@ -4,7 +4,6 @@
 #include "Canvas.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,24 +54,6 @@ void DrawTexelPatch(Canvas& c, const atlas::Rect& r) {
     c.Fill(TexelColour(r.art));
 }
 
-// An additive sprite adds its colour: store the glow with its colour already weighted by
-// its coverage, so that adding it leaves no fringe where it fades out.
-void WeightByCoverage(cairo_surface_t* surface, const atlas::Rect& r, int scale) {
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = r.y * scale; y < (r.y + r.h) * scale; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = r.x * scale; x < (r.x + r.w) * scale; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            auto ch = [&](int shift) { return ((((p >> shift) & 0xff) * a + 127) / 255) << shift; };
-            row[x] = (a << 24) | ch(16) | ch(8) | ch(0);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-}
-
 } // namespace
 
 cairo_surface_t* RenderPicture(const atlas::Picture& picture, int scale) {
@@ -94,9 +75,6 @@ cairo_surface_t* RenderPicture(const atlas::Picture& picture, int scale) {
         if (r.picture == picture.name && IsStretchedTexel(r.art)) DrawTexelPatch(c, r);
     }
     cairo_destroy(cr);
-    for (const auto& r : atlas::Rects()) {
-        if (r.picture == picture.name && r.art == Art::Star) WeightByCoverage(surface, r, scale);
-    }
     return surface;
 }
 
