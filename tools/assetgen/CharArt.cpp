@@ -224,30 +224,30 @@ void Haru(Canvas& c, const Face& f, double look, bool clasp) {
     // Ponytail behind the head, tied high on the right.
     c.NewPath();
     c.MoveTo(42, 13);
-    c.CurveTo(58, 4, 66, 20, 60, 36);
-    c.CurveTo(58, 42, 54, 46, 53, 40);
+    c.CurveTo(56, 4, 62.5, 20, 59, 35);
+    c.CurveTo(57, 41, 54, 45, 53, 40);
     c.CurveTo(56, 30, 52, 20, 44, 20);
     c.ClosePath();
     c.FillOutline(kHaruHair);
     // Skirt, then the cardigan over it.
-    c.Poly({21, 78, 43, 78, 48, 88, 16, 88});
+    c.Poly({21, 76, 43, 76, 48, 89, 16, 89});
     c.FillOutline(kSkirt);
-    c.Rect(24, 88, 6, 4);
+    c.Rect(24, 89, 6, 3);
     c.FillOutline(kSkin, kThin);
-    c.Rect(34, 88, 6, 4);
+    c.Rect(34, 89, 6, 3);
     c.FillOutline(kSkin, kThin);
     Blob(c, 26, 93, 5.5, 2.8, kShoes, kThin);
     Blob(c, 38, 93, 5.5, 2.8, kShoes, kThin);
     c.NewPath();
     c.MoveTo(22, 54);
     c.CurveTo(16, 56, 14, 62, 14, 70);
-    c.LineTo(13, 82);
-    c.CurveTo(24, 85, 40, 85, 51, 82);
+    c.LineTo(13.5, 79);
+    c.CurveTo(24, 81.5, 40, 81.5, 50.5, 79);
     c.LineTo(50, 70);
     c.CurveTo(50, 62, 48, 56, 42, 54);
     c.ClosePath();
     c.FillOutline(kCardigan);
-    c.Poly({27, 55, 37, 55, 35, 82, 29, 82});
+    c.Poly({27, 55, 37, 55, 35, 80.5, 29, 80.5});
     c.FillOutline(kWhite, kThin);
     for (double y : {66.0, 74.0}) {
         c.Circle(27, y, 1.2);
