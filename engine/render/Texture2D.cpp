@@ -1,9 +1,6 @@
 #include "engine/render/Texture2D.h"
 
-#if __has_include("engine/services/FileUtils.h")
 #include "engine/services/FileUtils.h"
-#define ENGINE_HAS_FILEUTILS 1
-#endif
 
 #include <cstdio>
 
@@ -63,14 +60,14 @@ TextureCache* TextureCache::shared() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
     for (auto& [key, texture] : m_textures)
         if (key == name) return texture.get();
     std::string path;
     float scale = 1;
-#ifdef ENGINE_HAS_FILEUTILS
     FileUtils* files = FileUtils::shared();
     const std::string& dir = files->getResourceDirectory();
-    if (!dir.empty() && name.empty() == false && name[0] != '/') {
+    if (!dir.empty() && name[0] != '/') {
         std::string hd = files->getResourceRoot() + "/" + dir + "/" + name;
         if (files->isFileExist(hd)) {
             path = hd;
@@ -78,9 +75,6 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         }
     }
     if (path.empty()) path = name[0] == '/' ? name : files->getResourceRoot() + "/" + name;
-#else
-    path = name;
-#endif
     Texture2D* texture = Texture2D::createWithFile(path, scale);
     if (!texture) return nullptr;
     m_textures.emplace_back(name, RefPtr<Texture2D>(texture));

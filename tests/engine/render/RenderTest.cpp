@@ -3,7 +3,12 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/SpriteBatchNode.h"
+#include "engine/services/FileUtils.h"
 #include "tests/engine/EngineFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 
 using namespace engine;
 
@@ -162,6 +167,32 @@ TEST_F(RenderTest, HdTexturesKeepAtlasRectanglesInPoints) {
     const uint8_t* p = out.pixel(100, 960 - 1 - 100);
     EXPECT_EQ(p[2], 255);
     EXPECT_EQ(p[0], 0);
+}
+
+TEST_F(RenderTest, PicturesComeFromTheHdDirectoryWhenItHasThem) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("textures-" + std::to_string(::getpid()));
+    fs::create_directories(root / "hd");
+    ASSERT_TRUE(Image(2, 2).savePng((root / "both.png").string()));
+    ASSERT_TRUE(Image(4, 4).savePng((root / "hd" / "both.png").string()));
+    ASSERT_TRUE(Image(3, 3).savePng((root / "normal.png").string()));
+    FileUtils* files = FileUtils::shared();
+    std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(root.string());
+    files->setResourceDirectory("hd");
+    Texture2D* both = TextureCache::shared()->addImage("both.png");
+    Texture2D* normal = TextureCache::shared()->addImage("normal.png");
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(both->getPixelsWide(), 4);
+    EXPECT_EQ(both->getContentSize(), Size(2, 2)) << "hd pictures keep their size in points";
+    EXPECT_EQ(normal->getContentSize(), Size(3, 3)) << "a missing hd picture falls back to the normal one";
+    EXPECT_EQ(TextureCache::shared()->addImage("both.png"), both);
+    EXPECT_EQ(TextureCache::shared()->addImage("missing.png"), nullptr);
+    TextureCache::shared()->removeAllTextures();
+    files->setResourceDirectory("");
+    files->setResourceRoot(oldRoot);
+    fs::remove_all(root);
 }
 
 } // namespace
