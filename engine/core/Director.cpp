@@ -4,10 +4,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/DrawList.h"
-#if __has_include("engine/services/HttpClient.h")
 #include "engine/services/HttpClient.h"
-#define ENGINE_HAS_HTTP 1
-#endif
 
 #include <algorithm>
 
@@ -170,9 +167,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     dispatchInput();
-#ifdef ENGINE_HAS_HTTP
     HttpClient::dispatchPendingCompletions();
-#endif
     m_scheduler.update(dt);
     m_actionManager.update(dt);
     applySceneChange(dt);

@@ -1,0 +1,6 @@
+#include "commonlib/AdMediationManager.h"
+
+AdMediationManager* AdMediationManager::sharedAdMediationManager() {
+    static AdMediationManager* manager = new AdMediationManager();
+    return manager;
+}

@@ -1,0 +1,6 @@
+#include "game/CSettings.h"
+
+CSettings* CSettings::sharedSettings() {
+    static CSettings* settings = new CSettings();
+    return settings;
+}

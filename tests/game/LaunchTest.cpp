@@ -1,0 +1,113 @@
+// The application's start: the view's sizing, the launch scene's timing, the lifecycle broadcasts.
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "game/AppMain.h"
+#include "game/LaunchLayer.h"
+#include "game/main/GameMainLayer.h"
+#include "tests/support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* d = engine::Director::shared();
+        d->reset();
+        d->setContentScaleFactor(1);
+        d->setRenderBackend(nullptr);
+        engine::FileUtils::shared()->setResourceRoot(PENNOW_ASSETS_DIR);
+        engine::FileUtils::shared()->setResourceDirectory("");
+        AppMainBase::SetLaunchSeed(1);
+    }
+    void TearDown() override {
+        engine::Director::shared()->reset();
+        engine::FileUtils::shared()->setResourceDirectory("");
+        engine::Director::shared()->setContentScaleFactor(1);
+        engine::AutoreleasePool::shared().drain();
+    }
+    void launch(engine::Size frame) {
+        engine::Director::shared()->setFrameSize(frame);
+        app = std::make_unique<AppMain>();
+        ASSERT_TRUE(app->AsApplication().applicationDidFinishLaunching());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::shared()->mainLoop(1.0f / 60);
+    }
+    LaunchLayer* launchLayer() {
+        engine::Scene* s = engine::Director::shared()->getRunningScene();
+        return s && !s->getChildren().empty() ? dynamic_cast<LaunchLayer*>(s->getChildren()[0]) : nullptr;
+    }
+    RecordingHost host;
+    std::unique_ptr<AppMain> app;
+};
+
+struct FrameCase {
+    engine::Size frame;
+    bool hd;
+};
+
+class HdChoice : public LaunchTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(HdChoice, TwiceTheDesignSizeSelectsTheHdPictures) {
+    launch(GetParam().frame);
+    EXPECT_EQ(engine::FileUtils::shared()->getResourceDirectory().rfind("hd", 0) == 0, GetParam().hd);
+    EXPECT_FLOAT_EQ(engine::Director::shared()->getContentScaleFactor(), GetParam().hd ? 2.0f : 1.0f);
+    EXPECT_EQ(engine::Director::shared()->getWinSize(), engine::Size(320, 480));
+    EXPECT_DOUBLE_EQ(engine::Director::shared()->getAnimationInterval(), 1.0 / 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HdChoice,
+                         ::testing::Values(FrameCase{{640, 960}, true}, FrameCase{{639, 960}, false},
+                                           FrameCase{{640, 959}, false}, FrameCase{{1080, 1920}, true},
+                                           FrameCase{{320, 480}, false}));
+
+TEST_F(LaunchTest, SplashThenLoadingAfterHalfASecondThenPreloadThenCrossFade) {
+    launch({320, 480});
+    LaunchLayer* layer = nullptr;
+    frames(1);
+    layer = launchLayer();
+    ASSERT_NE(layer, nullptr);
+    engine::RefPtr<LaunchLayer> keep(layer);
+    ASSERT_EQ(layer->getChildrenCount(), 1u) << "only the splash";
+    // The delay runs from the frame after the launch: 30 steps of 1/60 s.
+    frames(29);
+    EXPECT_EQ(layer->getChildrenCount(), 1u) << "no loading picture before 0.5 s";
+    int frame = 30;
+    while (layer->getChildrenCount() == 1 && frame < 40) {
+        frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(layer->getChildrenCount(), 2u);
+    auto* loading = dynamic_cast<engine::Sprite*>(layer->getChildren()[1]);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->getTexture()->isAlias());
+    EXPECT_EQ(loading->getPosition(), engine::Vec2(238, 20));
+    EXPECT_FLOAT_EQ(loading->getScale(), 2);
+    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateCacheFile) << "the preload waits for the next frame";
+    frames(1);
+    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateReplaceScene);
+    frames(1);
+    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateIdle);
+    frames(1);
+    EXPECT_EQ(engine::Director::shared()->getRunningScene(), nullptr) << "cross-fading";
+    frames(31);
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)), nullptr);
+}
+
+TEST_F(LaunchTest, BackgroundAndForegroundWithNoSceneStillStopAndStartTheAnimation) {
+    launch({320, 480});
+    engine::Director::shared()->reset(); // no running scene
+    app->AsApplication().applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::shared()->isAnimating());
+    app->AsApplication().applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::shared()->isAnimating());
+    EXPECT_TRUE(host.CallsTo("ShowPopupAdView").empty()) << "the game never shows a pop-up ad on resume";
+}
+
+} // namespace
