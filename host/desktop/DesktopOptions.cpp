@@ -1,0 +1,192 @@
+#include "host/desktop/DesktopOptions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int kMaxFrameSide = 8192;
+constexpr int64_t kLastClock = 2147483647; // the game keeps times as 32-bit seconds
+
+bool ParseLong(const std::string& text, long& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSide(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::atoi(text.c_str());
+    return out >= 1 && out <= kMaxFrameSide;
+}
+
+bool IsHttpUrl(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"}) {
+        std::string s = scheme;
+        if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const char* DesktopOptions::Usage() {
+    return "usage: pennow [options]\n"
+           "  --headless          no window; fixed frame step, simulated clock, draws only saved frames\n"
+           "  --frames N          run N frames, then leave as closing the window does\n"
+           "  --dt S              headless frame step in seconds, above 0 and at most 1 (default 1/60)\n"
+           "  --seed N            random seed instead of the time\n"
+           "  --clock EPOCH       simulated clock start in seconds since 1970 (headless default: now)\n"
+           "  --screenshot FILE   save the last frame as PNG\n"
+           "  --size WxH          frame size in pixels (default 640x960)\n"
+           "  --lang en|ja        the player's language (default: the system locale)\n"
+           "  --data-dir DIR      save store, caches, backups and shared pictures\n"
+           "  --server URL        content server base (http:// or https://)\n"
+           "  --offline           the host reports no network\n"
+           "  --log-host          every host call as one JSON line on stderr\n"
+           "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
+           "  --demo              the engine demo instead of the game\n"
+           "  --help              this text\n";
+}
+
+DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& args) {
+    DesktopOptions o;
+    auto fail = [](std::string message) {
+        return Parse{std::nullopt, 2, "pennow: " + message + "\n(pennow --help lists the options)\n"};
+    };
+
+    // Options that take a value; each returns a complaint or an empty text.
+    using Setter = std::function<std::string(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--frames",
+         [&](const std::string& v) -> std::string {
+             long n = 0;
+             if (!ParseLong(v, n) || n < 0)
+                 return "--frames takes a whole number of frames (0 or more), not '" + v + "'";
+             o.frames = n;
+             return {};
+         }},
+        {"--dt",
+         [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || !(s > 0 && s <= 1))
+                 return "--dt takes seconds above 0 and at most 1, not '" + v + "'";
+             o.dt = s;
+             return {};
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             long n = 0;
+             if (!ParseLong(v, n)) return "--seed takes a whole number, not '" + v + "'";
+             o.seed = n;
+             return {};
+         }},
+        {"--clock",
+         [&](const std::string& v) -> std::string {
+             long n = 0;
+             if (!ParseLong(v, n) || n < 0 || n > kLastClock)
+                 return "--clock takes whole seconds since 1970 (0 to 2147483647), not '" + v + "'";
+             o.clock = n;
+             return {};
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--screenshot takes a file name";
+             o.screenshot = v;
+             return {};
+         }},
+        {"--size",
+         [&](const std::string& v) -> std::string {
+             size_t x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string::npos || !ParseSide(v.substr(0, x), w) || !ParseSide(v.substr(x + 1), h))
+                 return "--size takes WIDTHxHEIGHT in pixels, each 1 to 8192 (like 640x960), not '" + v + "'";
+             o.width = w;
+             o.height = h;
+             return {};
+         }},
+        {"--lang",
+         [&](const std::string& v) -> std::string {
+             if (v == "en")
+                 o.language = Language::English;
+             else if (v == "ja")
+                 o.language = Language::Japanese;
+             else
+                 return "--lang takes en or ja, not '" + v + "'";
+             return {};
+         }},
+        {"--data-dir",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--data-dir takes a directory";
+             o.dataDir = v;
+             return {};
+         }},
+        {"--server",
+         [&](const std::string& v) -> std::string {
+             if (!IsHttpUrl(v)) return "--server takes an http:// or https:// address, not '" + v + "'";
+             o.server = v;
+             return {};
+         }},
+        {"--script",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--script takes a file name";
+             o.script = v;
+             return {};
+         }},
+    };
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--offline", &o.offline},
+                                                {"--log-host", &o.logHost},
+                                                {"--demo", &o.demo}};
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") return Parse{std::nullopt, 0, Usage()};
+        if (auto f = flags.find(a); f != flags.end()) {
+            *f->second = true;
+            continue;
+        }
+        // Both "--frames 120" and "--frames=120".
+        std::string name = a, value;
+        bool inlineValue = false;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            inlineValue = true;
+        }
+        auto s = valued.find(name);
+        if (s == valued.end()) {
+            if (flags.count(name)) return fail(name + " takes no value");
+            if (a.rfind("-", 0) != 0) return fail("unexpected argument '" + a + "'");
+            return fail("unknown option '" + a + "'");
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (std::string complaint = s->second(value); !complaint.empty()) return fail(complaint);
+    }
+    if (o.headless && !o.frames && o.script.empty())
+        return fail("--headless needs --frames N or a --script that ends with quit");
+    return Parse{o, 0, {}};
+}

@@ -1,0 +1,159 @@
+#include "host/desktop/DesktopProgram.h"
+
+#include "commonlib/AppMainBase.h"
+#include "commonlib/GameClock.h"
+#include "commonlib/HostBridge.h"
+#include "engine/core/Director.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "game/AppMain.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/EngineDemo.h"
+#include "host/desktop/ScriptRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#ifndef PENNOW_ASSETS_DIR
+#define PENNOW_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+engine::PlatformOptions PlatformOptionsOf(const DesktopOptions& o) {
+    engine::PlatformOptions p;
+    p.headless = o.headless;
+    p.width = o.width;
+    p.height = o.height;
+    p.dt = o.dt;
+    return p;
+}
+
+} // namespace
+
+std::string DesktopProgram::AssetsDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return PENNOW_ASSETS_DIR;
+}
+
+int DesktopProgram::Main(int argc, char** argv) {
+    DesktopOptions::Parse parse = DesktopOptions::FromArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parse.options) {
+        std::fputs(parse.message.c_str(), parse.exitCode == 0 ? stdout : stderr);
+        return parse.exitCode;
+    }
+    const DesktopOptions& o = *parse.options;
+
+    std::optional<InputScript> script;
+    if (!o.script.empty()) {
+        InputScript::Parse s = InputScript::FromFile(o.script);
+        if (!s.script) {
+            std::fprintf(stderr, "pennow: %s: %s\n", o.script.c_str(), s.error.c_str());
+            return 2;
+        }
+        script = std::move(s.script);
+        if (o.headless && !o.frames && !script->HasQuit()) {
+            std::fprintf(stderr, "pennow: %s: a headless run without --frames needs a 'quit' line\n",
+                         o.script.c_str());
+            return 2;
+        }
+        if (o.frames)
+            for (const InputScript::Command& c : script->commands)
+                if (c.frame >= *o.frames)
+                    std::fprintf(
+                        stderr,
+                        "pennow: %s: line %d: frame %ld is past the last frame (%ld); it does not run\n",
+                        o.script.c_str(), c.line, c.frame, *o.frames - 1);
+    }
+    DesktopProgram program(o, std::move(script));
+    return o.demo ? program.RunDemo() : program.RunGame();
+}
+
+void DesktopProgram::StartClock() const {
+    // Headless and scripted runs keep their own time, so that a run replays exactly and a
+    // script's sleep can move it; a plain window follows the system clock.
+    if (m_options.headless || m_options.clock || m_script)
+        GameClock::SetSimulated(m_options.clock ? *m_options.clock : int64_t(std::time(nullptr)));
+    else
+        GameClock::UseSystem();
+}
+
+int DesktopProgram::RunGame() {
+    engine::FileUtils* files = engine::FileUtils::shared();
+    const std::string assets = AssetsDir();
+    files->setResourceRoot(assets);
+    if (!m_options.dataDir.empty()) {
+        std::error_code ec;
+        files->setWritablePath(std::filesystem::absolute(m_options.dataDir, ec).lexically_normal().string());
+    }
+    StartClock();
+    AppMainBase::SetLaunchSeed(m_options.seed);
+    // A headless run plays its sounds into the silent driver unless told otherwise.
+    if (m_options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    DesktopHost::Config config;
+    config.assetsDir = assets;
+    config.dataDir = files->getWritablePath();
+    config.language = m_options.language;
+    config.systemLocale = DesktopHost::SystemLocale();
+    config.headless = m_options.headless;
+    config.offline = m_options.offline;
+    config.log = m_options.logHost ? stderr : nullptr;
+    DesktopHost host(config);
+    if (!host.LoadProblems().empty()) std::fprintf(stderr, "pennow: texts: %s", host.LoadProblems().c_str());
+    HostBridge::SetCurrent(&host);
+
+    int rc = 1;
+    {
+        AppMain app;
+        engine::SdlPlatform platform(PlatformOptionsOf(m_options));
+        if (platform.open()) rc = Drive(platform, app.AsApplication());
+    }
+    engine::AudioEngine::shutdown();
+    HostBridge::SetCurrent(nullptr);
+    return rc;
+}
+
+int DesktopProgram::RunDemo() {
+    StartClock();
+    EngineDemo app;
+    engine::SdlPlatform platform(PlatformOptionsOf(m_options));
+    if (!platform.open()) return 1;
+    return Drive(platform, app);
+}
+
+int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& app) {
+    std::optional<ScriptRunner> runner;
+    if (m_script) runner.emplace(*m_script, platform, app);
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point last = Steady::now();
+    auto beforeFrame = [&](uint64_t frame) {
+        if (m_options.headless) {
+            if (frame > 0) GameClock::Advance(m_options.dt);
+        } else {
+            Steady::time_point now = Steady::now();
+            GameClock::Advance(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        if (m_options.frames && frame >= uint64_t(*m_options.frames)) return false;
+        return runner ? runner->RunFrame(frame) : true;
+    };
+    int rc = platform.run(app, beforeFrame);
+    // A yes to the quit question ends the director directly; the app still goes to the
+    // background on its way out, as a closing activity does, so the game saves either way.
+    if (!platform.isInBackground()) platform.enterBackground(app);
+    if (!m_options.screenshot.empty() && !engine::Director::shared()->saveFrame(m_options.screenshot)) {
+        std::fprintf(stderr, "pennow: cannot write %s\n", m_options.screenshot.c_str());
+        return 1;
+    }
+    return rc;
+}

@@ -1,0 +1,34 @@
+// The pennow program: reads the command line and the script, sets up the clock, the seed, the
+// files and the desktop host, and drives the game (or the engine demo) frame by frame.
+#pragma once
+
+#include "host/desktop/DesktopOptions.h"
+#include "host/desktop/InputScript.h"
+
+#include <optional>
+
+namespace engine {
+class Application;
+class SdlPlatform;
+} // namespace engine
+
+class DesktopProgram {
+  public:
+    // The process's exit code: 0 done, 1 the program could not run, 2 a bad command line or script.
+    static int Main(int argc, char** argv);
+
+    // The built assets: "assets" beside the executable when it is there, else the build's own.
+    static std::string AssetsDir();
+
+  private:
+    DesktopProgram(const DesktopOptions& options, std::optional<InputScript> script)
+        : m_options(options), m_script(std::move(script)) {}
+    int RunGame();
+    int RunDemo();
+    // Launches `app`, runs its frames, and leaves through the background; saves --screenshot.
+    int Drive(engine::SdlPlatform& platform, engine::Application& app);
+    void StartClock() const;
+
+    const DesktopOptions& m_options;
+    std::optional<InputScript> m_script;
+};
