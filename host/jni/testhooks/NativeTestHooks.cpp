@@ -1,0 +1,265 @@
+// Test-only entries of class jp.co.quorvane.commonlib.NativeTestHooks, for the Java test host
+// in tests/java: they point the library at the build's files, read back what the host cannot
+// see, and run MyAPI's host calls one by one. Built only with the tests; no real host has them.
+#include "commonlib/CSettingsBase.h"
+#include "commonlib/GoogleAnalyticsManager.h"
+#include "commonlib/LayerBase.h"
+#include "commonlib/MyAPI.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/NotificationCenter.h"
+#include "game/AppMain.h"
+#include "game/LaunchLayer.h"
+#include "game/main/GameMainLayer.h"
+#include "host/jni/JniRenderer.h"
+#include "host/jni/JniText.h"
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string YesNo(bool b) { return b ? "true" : "false"; }
+
+// Each case makes one MyAPI call and answers what the program got back; `arg` is the text
+// argument of the call where it has one (null: none). The Java side holds what must reach the
+// host and what must come back. Outputs start as "unchanged", so a default that keeps them shows.
+using Arg = std::optional<std::string>;
+const std::map<std::string, std::function<std::string(const Arg&)>>& Cases() {
+    static const std::map<std::string, std::function<std::string(const Arg&)>> cases = {
+        {"GetString",
+         [](const Arg& key) {
+             std::string out = "unchanged";
+             MyAPI::GetString(key.value_or(""), out, -1);
+             return out;
+         }},
+        {"GetStringJapanese",
+         [](const Arg& key) {
+             std::string out = "unchanged";
+             MyAPI::GetString(key.value_or(""), out, 0);
+             return out;
+         }},
+        {"IsInternetConnection", [](const Arg&) { return YesNo(MyAPI::IsInternetConnection()); }},
+        {"GetCachesPath",
+         [](const Arg&) {
+             std::string out = "unchanged";
+             MyAPI::GetCachesPath(out);
+             return out;
+         }},
+        {"PlayEffectAsyncCore",
+         [](const Arg& file) {
+             MyAPI::PlayEffectAsyncCore(file.value_or(""), true);
+             return std::string();
+         }},
+        {"SendShareText",
+         [](const Arg& text) {
+             MyAPI::SendShareText(text, std::nullopt);
+             return std::string();
+         }},
+        {"SendShareTextInvalidUtf8",
+         [](const Arg&) {
+             MyAPI::SendShareText(std::nullopt, "a\xff b\xe3\x81");
+             return std::string();
+         }},
+        {"IsInstalledApp", [](const Arg& name) { return YesNo(MyAPI::IsInstalledApp(name)); }},
+        {"OpenURL",
+         [](const Arg& url) {
+             MyAPI::OpenURL(url.value_or(""));
+             return std::string();
+         }},
+        {"ShowQuitMessageBox",
+         [](const Arg&) {
+             MyAPI::ShowQuitMessageBox();
+             return std::string();
+         }},
+        {"SetNoticeInterval",
+         [](const Arg& text) {
+             MyAPI::SetNoticeInterval(text ? 3600 : 0, text);
+             return std::string();
+         }},
+        {"CopySaveDataToSDCard",
+         [](const Arg&) {
+             MyAPI::CopySaveDataToSDCard("/data/pennow/UserDefault.xml", "UserDefault.xml");
+             return std::string();
+         }},
+        {"CopySaveDataFromSDCard",
+         [](const Arg&) {
+             return YesNo(MyAPI::CopySaveDataFromSDCard("/data/pennow/UserDefault.xml", "UserDefault.xml"));
+         }},
+        {"SendScreenName",
+         [](const Arg& name) {
+             GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(name.value_or(""));
+             return std::string();
+         }},
+        {"ShowAdView",
+         [](const Arg&) {
+             MyAPI::ShowAdView(true, 0);
+             return std::string();
+         }},
+        {"SelectViewAd",
+         [](const Arg& name) {
+             MyAPI::SelectViewAd(name);
+             return std::string();
+         }},
+        {"MakeIconAdView",
+         [](const Arg&) { return std::to_string(MyAPI::MakeIconAdView(3, {32.7f, 70.2f}, 1, false, 48, 24)); }},
+        {"ShowHideIconAdView",
+         [](const Arg&) {
+             MyAPI::ShowHideIconAdView(7, true);
+             return std::string();
+         }},
+        {"ShowPopupAdView",
+         [](const Arg&) {
+             // Pop-up ads are off by default; the case switches them on around the call.
+             CSettingsBase* settings = CSettingsBase::Instance();
+             if (!settings) return std::string("no settings");
+             bool was = settings->m_enablePopupAd;
+             settings->m_enablePopupAd = true;
+             MyAPI::ShowPopupAdView(2);
+             settings->m_enablePopupAd = was;
+             return std::string();
+         }},
+        {"ShowMyAppWebView",
+         [](const Arg&) {
+             MyAPI::ShowMyAppWebView();
+             return std::string();
+         }},
+    };
+    return cases;
+}
+
+// The program's text as bytes, so that Java decodes the UTF-8 itself, independently of the
+// library's own conversion.
+jbyteArray Bytes(JNIEnv* env, const std::string& s) {
+    jbyteArray out = env->NewByteArray(jsize(s.size()));
+    if (out) env->SetByteArrayRegion(out, 0, jsize(s.size()), reinterpret_cast<const jbyte*>(s.data()));
+    return out;
+}
+
+std::string Run(JNIEnv* env, jstring op, jstring arg) {
+    auto it = Cases().find(JniText::FromJava(env, op).value_or(""));
+    return it == Cases().end() ? std::string("no such case") : it->second(JniText::FromJava(env, arg));
+}
+
+std::string RunningLayerName() {
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return "";
+    engine::Node* first = scene->getChildren()[0];
+    if (dynamic_cast<GameMainLayer*>(first)) return "GameMainLayer";
+    if (dynamic_cast<LaunchLayer*>(first)) return "LaunchLayer";
+    return "other";
+}
+
+std::map<std::string, bool> s_notificationsSeen;
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setResourceRoot(JNIEnv* env, jclass,
+                                                                                    jstring path) {
+    engine::FileUtils::shared()->setResourceRoot(JniText::FromJava(env, path).value_or(""));
+}
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setWritablePath(JNIEnv* env, jclass,
+                                                                                    jstring path) {
+    engine::FileUtils::shared()->setWritablePath(JniText::FromJava(env, path).value_or(""));
+}
+
+// False before the launch made the settings object.
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setSound(JNIEnv*, jclass, jboolean on) {
+    CSettingsBase* settings = CSettingsBase::Instance();
+    if (!settings) return JNI_FALSE;
+    settings->m_settingSound = on == JNI_TRUE;
+    return JNI_TRUE;
+}
+
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_runningLayer(JNIEnv* env, jclass) {
+    return JniText::ToJava(env, RunningLayerName());
+}
+
+JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_runningLayerHandle(JNIEnv*, jclass) {
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return 0;
+    auto* layer = dynamic_cast<LayerBase*>(scene->getChildren()[0]);
+    return layer ? jint(layer->GetHandle()) : 0;
+}
+
+// An identity of the one application object (0 for none), to see that it stays the same.
+JNIEXPORT jlong JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_applicationId(JNIEnv*, jclass) {
+    return jlong(reinterpret_cast<intptr_t>(JniRenderer::App()));
+}
+
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_frameSize(JNIEnv* env, jclass) {
+    engine::Director* d = engine::Director::shared();
+    engine::RenderBackend* backend = d->getRenderBackend();
+    auto text = [](engine::Size s) { return std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)); };
+    return JniText::ToJava(env, text(d->getFrameSize()) + " " + (backend ? text(backend->frameSize()) : "none"));
+}
+
+JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textureGeneration(JNIEnv*, jclass) {
+    engine::RenderBackend* backend = engine::Director::shared()->getRenderBackend();
+    return backend ? jint(backend->generation()) : -1;
+}
+
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_isAnimating(JNIEnv*, jclass) {
+    return engine::Director::shared()->isAnimating() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_isEnded(JNIEnv*, jclass) {
+    return engine::Director::shared()->isEnded() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Starts (or restarts) watching for a notification; notificationSeen says whether it was posted since.
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_watchNotification(JNIEnv* env, jclass,
+                                                                                      jstring name) {
+    std::string n = JniText::FromJava(env, name).value_or("");
+    s_notificationsSeen[n] = false;
+    engine::NotificationCenter::shared()->addObserver(&s_notificationsSeen, n,
+                                                      [n](engine::Ref*) { s_notificationsSeen[n] = true; });
+}
+
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_notificationSeen(JNIEnv* env, jclass,
+                                                                                         jstring name) {
+    auto it = s_notificationsSeen.find(JniText::FromJava(env, name).value_or(""));
+    return it != s_notificationsSeen.end() && it->second ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPI(JNIEnv* env, jclass,
+                                                                                    jstring op, jstring arg) {
+    return Bytes(env, Run(env, op, arg));
+}
+
+// The same call `times` times inside one native frame: a local reference left behind by each
+// call would overflow the frame's capacity, which -Xcheck:jni reports.
+JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIRepeatedly(JNIEnv* env,
+                                                                                              jclass, jstring op,
+                                                                                              jstring arg,
+                                                                                              jint times) {
+    std::string last;
+    for (jint i = 0; i < times; ++i) last = Run(env, op, arg);
+    return Bytes(env, last);
+}
+
+// The call made from a thread the VM has never seen: the bridge must attach it (and let it go).
+JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIOnNativeThread(JNIEnv* env,
+                                                                                                  jclass,
+                                                                                                  jstring op,
+                                                                                                  jstring arg) {
+    auto it = Cases().find(JniText::FromJava(env, op).value_or(""));
+    if (it == Cases().end()) return Bytes(env, "no such case");
+    Arg text = JniText::FromJava(env, arg);
+    std::string result;
+    std::thread worker([&] { result = it->second(text); });
+    worker.join();
+    return Bytes(env, result);
+}
+
+} // extern "C"

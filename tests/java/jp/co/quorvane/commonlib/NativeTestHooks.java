@@ -1,0 +1,41 @@
+package jp.co.quorvane.commonlib;
+
+/** The library's test-only entries (built only with the tests); no real host has them. */
+final class NativeTestHooks {
+    private NativeTestHooks() {}
+
+    static native void setResourceRoot(String path);
+
+    static native void setWritablePath(String path);
+
+    /** Switches the player's sound setting; false before the launch made the settings. */
+    static native boolean setSound(boolean on);
+
+    /** "LaunchLayer", "GameMainLayer", "other", or "" with no running scene. */
+    static native String runningLayer();
+
+    static native int runningLayerHandle();
+
+    /** An identity of the one application object; 0 before the first surface. */
+    static native long applicationId();
+
+    /** "WxH WxH": the director's frame size and the render backend's. */
+    static native String frameSize();
+
+    static native int textureGeneration();
+
+    static native boolean isAnimating();
+
+    static native boolean isEnded();
+
+    static native void watchNotification(String name);
+
+    static native boolean notificationSeen(String name);
+
+    /** Runs one MyAPI case of the library; the program's result as UTF-8. */
+    static native byte[] callMyAPI(String op, String arg);
+
+    static native byte[] callMyAPIRepeatedly(String op, String arg, int times);
+
+    static native byte[] callMyAPIOnNativeThread(String op, String arg);
+}
