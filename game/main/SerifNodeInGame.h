@@ -28,7 +28,7 @@ class SerifNodeInGame : public engine::Node {
     int GetSeries() const { return m_series; }
     int GetLineIndex() const { return m_lineIndex; }
     // The bubble on show, none between two lines.
-    const SerifNode* GetBubble() const { return m_bubble; }
+    SerifNode* GetBubble() const { return m_bubble; }
 
     // The key of a line (index from 0) of a series.
     static std::string LineKey(int series, int lineIndex);
