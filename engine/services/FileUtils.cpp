@@ -1,0 +1,197 @@
+#include "engine/services/FileUtils.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string parentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string errnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+bool isRegularReadable(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+std::string programDirectory() {
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    return parentOf(std::string(buffer, size_t(n)));
+}
+
+} // namespace
+
+FileUtils* FileUtils::shared() {
+    static FileUtils* files = new FileUtils();
+    return files;
+}
+
+FileUtils::FileUtils() : m_writablePath(defaultWritablePath()), m_resourceRoot(programDirectory() + "/assets") {}
+
+std::string FileUtils::defaultWritablePath() {
+    // Relative XDG paths are invalid by the base-directory rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && isAbsolute(xdg)) return withoutTrailingSlash(xdg) + "/pennow";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        home = ".";
+    }
+    return withoutTrailingSlash(home) + "/.local/share/pennow";
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    m_writablePath = path.empty() ? defaultWritablePath() : withoutTrailingSlash(path);
+    m_writablePathCreated = false;
+}
+
+const std::string& FileUtils::getWritablePath() {
+    if (!m_writablePathCreated) m_writablePathCreated = createDirectory(m_writablePath);
+    return m_writablePath;
+}
+
+void FileUtils::setResourceRoot(const std::string& path) { m_resourceRoot = withoutTrailingSlash(path); }
+
+void FileUtils::setResourceDirectory(const std::string& directory) {
+    std::string d = directory;
+    while (!d.empty() && d.back() == '/') d.pop_back();
+    m_resourceDirectory = d;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || isAbsolute(name)) return name;
+    if (!m_resourceDirectory.empty()) {
+        std::string preferred = m_resourceRoot + "/" + m_resourceDirectory + "/" + name;
+        if (isRegularReadable(preferred)) return preferred;
+    }
+    return m_resourceRoot + "/" + name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return !path.empty() && isRegularReadable(fullPathForFilename(path));
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& path) const {
+    if (path.empty()) return std::nullopt;
+    std::string full = fullPathForFilename(path);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data;
+    data.reserve(size_t(st.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return data;
+}
+
+std::string FileUtils::temporaryPrefixFor(const std::string& path) { return path + ".tmp-"; }
+
+bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (path.empty()) return fail("empty path");
+    // A unique name per attempt, so that a second writer never truncates a file in progress.
+    static std::atomic<unsigned> counter{0};
+    std::string temp = temporaryPrefixFor(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errnoText("cannot create", temp));
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        std::string why = errnoText("cannot write", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    if (::close(fd) != 0) {
+        std::string why = errnoText("cannot close", temp);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string why = errnoText("cannot rename over", path);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    // The rename is durable only once the directory entry is on disk. The new file is in place
+    // either way, so a failing directory sync does not turn this into a failed write.
+    std::string dir = parentOf(path);
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string parent = parentOf(path);
+    if (parent != path && parent != "." && parent != "/" && !createDirectory(parent)) return false;
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace engine

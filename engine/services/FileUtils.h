@@ -1,0 +1,60 @@
+// Where files live: the writable directory (save store, caches, screenshots), the resource root
+// (the built assets) and the resource directory ("hd") whose files win over the normal ones.
+// Paths are plain UTF-8 strings without a trailing slash. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* shared();
+
+    // The directory is created on first use. An empty path brings back the default:
+    // $XDG_DATA_HOME/pennow when that is an absolute path, else ~/.local/share/pennow.
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath();
+    static std::string defaultWritablePath();
+
+    // Relative names resolve against the resource root (default: "assets" beside the program).
+    void setResourceRoot(const std::string& path);
+    const std::string& getResourceRoot() const { return m_resourceRoot; }
+
+    // A subdirectory of the root searched first ("hd" on double-scale screens; empty for none).
+    void setResourceDirectory(const std::string& directory);
+    const std::string& getResourceDirectory() const { return m_resourceDirectory; }
+
+    // Absolute paths pass through. Otherwise the file in the resource directory when it exists,
+    // else the file in the root (which may not exist either).
+    std::string fullPathForFilename(const std::string& name) const;
+    // Whether `path` (resolved as above) is a regular file that can be opened for reading.
+    bool isFileExist(const std::string& path) const;
+    std::optional<std::vector<uint8_t>> getFileData(const std::string& path) const;
+
+    // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
+    // the old one, fsync the directory. On failure the old file is untouched and `error` (when
+    // given) says why.
+    static bool writeFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+    static bool removeFile(const std::string& path);
+    static bool renameFile(const std::string& from, const std::string& to);
+    // Creates the directory and its missing parents; an existing directory is fine.
+    static bool createDirectory(const std::string& path);
+    // Prefix of the temporary files writeFile leaves behind if the process dies mid-write.
+    static std::string temporaryPrefixFor(const std::string& path);
+
+private:
+    FileUtils();
+    static bool isAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
+    std::string m_writablePath;
+    bool m_writablePathCreated = false;
+    std::string m_resourceRoot;
+    std::string m_resourceDirectory;
+};
+
+} // namespace engine

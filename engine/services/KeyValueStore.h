@@ -1,0 +1,53 @@
+// The persistent user-default store: integers and texts by key, kept in memory and written as one
+// XML file ("UserDefault.xml" in the writable directory) by flush(). Keys and values are any text
+// without NUL bytes; every value is kept as text, so an integer read parses the stored text.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "UserDefault.xml";
+
+    // Created on first use, reading the file.
+    static KeyValueStore* shared();
+    // Drops the shared store and its unsaved changes; the next shared() reads the file again.
+    static void purgeShared();
+
+    // The stored text when it is a whole decimal number in int range, else `defaultValue`.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    void removeKey(const std::string& key);
+    size_t size() const { return m_values.size(); }
+
+    // Writes the whole store, replacing the file atomically. False on failure, with the old file
+    // left in place and lastError() saying why.
+    bool flush();
+    const std::string& lastError() const { return m_lastError; }
+    std::string filePath() const { return m_path; }
+
+    // A file that was not a readable store document is moved aside (never deleted) and the
+    // store starts empty; these say whether that happened at load and where the file went.
+    bool loadedFromCorruptFile() const { return !m_corruptFilePath.empty(); }
+    const std::string& corruptFilePath() const { return m_corruptFilePath; }
+
+private:
+    explicit KeyValueStore(std::string path);
+    void load();
+    void moveAside();
+    void removeStaleTemporaries() const;
+
+    std::string m_path;
+    std::map<std::string, std::string> m_values;
+    std::string m_corruptFilePath;
+    std::string m_lastError;
+};
+
+} // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/services/FileUtils.h"
+#include "tests/engine/services/TempDirectory.h"
+
+#include <filesystem>
+#include <optional>
+
+using engine::FileUtils;
+
+namespace {
+
+// Saves an environment variable and puts it back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedRoot = files()->getResourceRoot();
+        m_savedDirectory = files()->getResourceDirectory();
+        files()->setResourceRoot(tmp.path());
+        files()->setResourceDirectory("");
+    }
+    void TearDown() override {
+        files()->setResourceRoot(m_savedRoot);
+        files()->setResourceDirectory(m_savedDirectory);
+        files()->setWritablePath("");
+    }
+    static FileUtils* files() { return FileUtils::shared(); }
+
+    TempDirectory tmp;
+    std::string m_savedRoot, m_savedDirectory;
+};
+
+struct DefaultPathCase {
+    const char* xdg;  // nullptr: unset
+    const char* home; // nullptr: unset
+    const char* expected;
+};
+void PrintTo(const DefaultPathCase& c, std::ostream* os) {
+    *os << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+}
+
+class DefaultWritablePath : public ::testing::TestWithParam<DefaultPathCase> {};
+
+TEST_P(DefaultWritablePath, FollowsXdgThenHome) {
+    const DefaultPathCase& c = GetParam();
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(FileUtils::defaultWritablePath(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DefaultWritablePath,
+    ::testing::Values(DefaultPathCase{"/data/xdg", "/home/u", "/data/xdg/pennow"},
+                      DefaultPathCase{"/data/xdg/", "/home/u", "/data/xdg/pennow"},
+                      // Relative XDG paths are invalid and ignored; so is an empty one.
+                      DefaultPathCase{"relative/xdg", "/home/u", "/home/u/.local/share/pennow"},
+                      DefaultPathCase{"", "/home/u", "/home/u/.local/share/pennow"},
+                      DefaultPathCase{nullptr, "/home/u/", "/home/u/.local/share/pennow"}));
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUseAndEmptyRestoresTheDefault) {
+    std::string nested = tmp / "a/b/data";
+    files()->setWritablePath(nested + "/");
+    EXPECT_FALSE(std::filesystem::exists(nested)) << "created on use, not when set";
+    EXPECT_EQ(files()->getWritablePath(), nested);
+    EXPECT_TRUE(std::filesystem::is_directory(nested));
+
+    ScopedEnv xdg("XDG_DATA_HOME", (tmp / "xdg").c_str());
+    files()->setWritablePath("");
+    EXPECT_EQ(files()->getWritablePath(), tmp / "xdg/pennow");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "xdg/pennow"));
+}
+
+struct LookupCase {
+    const char* name;
+    const char* resourceDirectory;
+    bool hdExists;
+    bool normalExists;
+    const char* expected; // relative to the root; "<abs>" for the name itself
+};
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name << " in '" << c.resourceDirectory << "' hd:" << c.hdExists << " normal:" << c.normalExists;
+}
+
+class FullPathLookup : public FileUtilsTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(FullPathLookup, PrefersTheResourceDirectoryOnlyWhenItHasTheFile) {
+    const LookupCase& c = GetParam();
+    if (c.hdExists) tmp.write(std::string("hd/") + c.name, "hd");
+    if (c.normalExists) tmp.write(c.name, "normal");
+    files()->setResourceDirectory(c.resourceDirectory);
+    std::string expected = std::string(c.expected) == "<abs>" ? c.name : tmp / c.expected;
+    EXPECT_EQ(files()->fullPathForFilename(c.name), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullPathLookup,
+    ::testing::Values(LookupCase{"main.png", "hd", true, true, "hd/main.png"},
+                      LookupCase{"main.png", "hd", false, true, "main.png"},
+                      LookupCase{"main.png", "hd/", true, true, "hd/main.png"},
+                      LookupCase{"main.png", "", true, true, "main.png"},
+                      LookupCase{"sub/x.png", "hd", true, false, "hd/sub/x.png"},
+                      // Neither exists: the normal path, so that the caller's open fails plainly.
+                      LookupCase{"none.png", "hd", false, false, "none.png"},
+                      LookupCase{"/abs/main.png", "hd", false, false, "<abs>"}));
+
+TEST_F(FileUtilsTest, ExistenceMeansARegularReadableFile) {
+    tmp.write("there.txt", "x");
+    std::filesystem::create_directories(tmp / "folder");
+    struct {
+        std::string path;
+        bool exists;
+    } cases[] = {{"there.txt", true},          {tmp / "there.txt", true}, {"missing.txt", false},
+                 {"folder", false},            {tmp / "folder", false},   {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(files()->isFileExist(c.path), c.exists) << c.path;
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
+    std::string bytes("\0\x01\xff text\n", 9);
+    bytes += std::string(200000, 'z'); // several read chunks
+    tmp.write("blob.bin", bytes);
+    std::optional<std::vector<uint8_t>> data = files()->getFileData("blob.bin");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(std::string(data->begin(), data->end()), bytes);
+
+    tmp.write("empty.bin", "");
+    ASSERT_TRUE(files()->getFileData(tmp / "empty.bin").has_value());
+    EXPECT_TRUE(files()->getFileData(tmp / "empty.bin")->empty());
+    EXPECT_FALSE(files()->getFileData("missing.bin").has_value());
+    std::filesystem::create_directories(tmp / "folder");
+    EXPECT_FALSE(files()->getFileData("folder").has_value());
+}
+
+TEST_F(FileUtilsTest, WriteFileReplacesTheOldContentAndLeavesNoTemporary) {
+    std::string path = tmp.write("state.txt", "old content that is longer");
+    std::string error;
+    ASSERT_TRUE(FileUtils::writeFile(path, "new", &error)) << error;
+    EXPECT_EQ(TempDirectory::read(path), "new");
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(entry.path().filename(), "state.txt");
+}
+
+TEST_F(FileUtilsTest, FailedWritesSayWhyAndLeaveTheTargetAlone) {
+    tmp.write("plain", "a file where a directory is expected");
+    std::filesystem::create_directories(tmp / "occupied");
+    tmp.write("occupied/inner", "keep");
+    const std::string targets[] = {tmp / "no/such/dir/file", tmp / "plain/file", tmp / "occupied", ""};
+    for (const std::string& target : targets) {
+        std::string error;
+        EXPECT_FALSE(FileUtils::writeFile(target, "data", &error)) << target;
+        EXPECT_FALSE(error.empty()) << target;
+    }
+    EXPECT_EQ(TempDirectory::read(tmp / "occupied/inner"), "keep");
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileUtilsTest, CreatesNestedDirectoriesRemovesAndRenamesFiles) {
+    EXPECT_TRUE(FileUtils::createDirectory(tmp / "x/y/z"));
+    EXPECT_TRUE(FileUtils::createDirectory(tmp / "x/y/z")) << "an existing directory is fine";
+    tmp.write("file", "f");
+    EXPECT_FALSE(FileUtils::createDirectory(tmp / "file")) << "a file is not a directory";
+    EXPECT_FALSE(FileUtils::createDirectory(tmp / "file/sub"));
+
+    EXPECT_TRUE(FileUtils::renameFile(tmp / "file", tmp / "x/moved"));
+    EXPECT_EQ(TempDirectory::read(tmp / "x/moved"), "f");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "file"));
+    EXPECT_FALSE(FileUtils::renameFile(tmp / "file", tmp / "again"));
+    EXPECT_TRUE(FileUtils::removeFile(tmp / "x/moved"));
+    EXPECT_FALSE(FileUtils::removeFile(tmp / "x/moved"));
+}
+
+} // namespace
