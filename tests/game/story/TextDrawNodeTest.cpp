@@ -227,6 +227,22 @@ INSTANTIATE_TEST_SUITE_P(Table, TextDrawBlock,
                                            BlockCase{"EmptyFirstLine", "\nabc", 6, 38, {11, -11}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TextDrawNodeTest, WidthsAreInPointsOnHdScreens) {
+    auto lineWidth = [](float scale) {
+        engine::Director::shared()->setContentScaleFactor(scale);
+        TextDrawNode* node = TextDrawNode::create("Hello there", "Arial", kFont, engine::Size(),
+                                                  TextDrawNode::kHAlignLeft, TextDrawNode::kVAlignTop, true);
+        node->setPosition(engine::Vec2(0, 0));
+        EXPECT_FLOAT_EQ(node->getContentSize().height, kFont);
+        return node->GetLineWidth(0);
+    };
+    const float sd = lineWidth(1);
+    const float hd = lineWidth(2);
+    engine::Director::shared()->setContentScaleFactor(1);
+    // Glyph advances round to whole pixels at each size, so allow a little.
+    EXPECT_NEAR(hd, sd, sd * 0.15f);
+}
+
 TEST_F(TextDrawNodeTest, EmptyTextHasNoBlock) {
     TextDrawNode* node =
         TextDrawNode::create("", "Arial", kFont, engine::Size(320, 40), TextDrawNode::kHAlignCenter,
@@ -293,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TextDrawAnchor,
 struct RevealCase {
     const char* name;
     float interval, dt;
-    // Ticks of the Show state between two revealed characters.
-    int ticksPerChar;
+    // Characters shown after each tick of the Show state; the last entry shows all five.
+    std::vector<size_t> shown;
 };
 
 class TextDrawReveal : public TextDrawNodeTest, public ::testing::WithParamInterface<RevealCase> {};
@@ -306,6 +322,7 @@ TEST_P(TextDrawReveal, OneCharacterAtATimeInTextOrderThenIdle) {
                              TextDrawNode::kVAlignCenter, false);
     node->setPosition(engine::Vec2(160, 136));
     std::vector<engine::Label*> labels = Flat(node);
+    ASSERT_EQ(labels.size(), c.shown.back());
     for (engine::Label* label : labels)
         EXPECT_FALSE(label->isVisible());
     EXPECT_TRUE(node->IsStateIdle());
@@ -317,26 +334,23 @@ TEST_P(TextDrawReveal, OneCharacterAtATimeInTextOrderThenIdle) {
     node->tick(c.dt);
     EXPECT_EQ(node->GetState(), TextDrawNode::kStateShow);
     EXPECT_FALSE(labels[0]->isVisible()) << "the first tick only prepares";
-    size_t shown = 0;
-    for (int tick = 1; shown < labels.size(); ++tick) {
-        ASSERT_LE(tick, 100);
+    for (size_t tick = 0; tick < c.shown.size(); ++tick) {
         node->tick(c.dt);
-        if (tick % c.ticksPerChar == 0) ++shown;
         for (size_t k = 0; k < labels.size(); ++k)
-            ASSERT_EQ(labels[k]->isVisible(), k < shown) << "tick " << tick << " label " << k;
-        ASSERT_EQ(node->IsStateIdle(), shown == labels.size()) << "tick " << tick;
+            ASSERT_EQ(labels[k]->isVisible(), k < c.shown[tick]) << "tick " << tick + 1 << " label " << k;
+        ASSERT_EQ(node->IsStateIdle(), tick + 1 == c.shown.size()) << "tick " << tick + 1;
     }
-    EXPECT_TRUE(node->IsStateIdle());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextDrawReveal,
-                         ::testing::Values(RevealCase{"OnePerInterval", 0.25f, 0.25f, 1},
-                                           RevealCase{"TwoTicksPerInterval", 0.25f, 0.125f, 2},
-                                           RevealCase{"FourTicksPerInterval", 0.5f, 0.125f, 4},
-                                           RevealCase{"SlowFramesStillOnePerTick", 0.125f, 1.0f, 1},
-                                           RevealCase{"HugeFrameStillOnePerTick", 0.125f, 30.0f, 1},
-                                           RevealCase{"ZeroInterval", 0.0f, 0.0f, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextDrawReveal,
+    ::testing::Values(RevealCase{"OnePerInterval", 0.25f, 0.25f, {1, 2, 3, 4, 5}},
+                      RevealCase{"TwoTicksPerInterval", 0.25f, 0.125f, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5}},
+                      RevealCase{"RemainderCarriesOver", 0.25f, 0.1875f, {0, 1, 2, 3, 3, 4, 5}},
+                      RevealCase{"SlowFramesStillOnePerTick", 0.125f, 1.0f, {1, 2, 3, 4, 5}},
+                      RevealCase{"HugeFrameStillOnePerTick", 0.125f, 30.0f, {1, 2, 3, 4, 5}},
+                      RevealCase{"ZeroInterval", 0.0f, 0.0f, {1, 2, 3, 4, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextDrawNodeTest, RevealedCharacterFadesInOverATenthOfASecond) {
     engine::Scene* scene = runScene();
