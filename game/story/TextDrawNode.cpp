@@ -8,6 +8,16 @@ namespace {
 
 constexpr float kRevealFadeSeconds = 0.1f;
 
+// UTF-8 sequence length by lead byte, as ranges ending at `last`. Stray continuation bytes and
+// 0xFE/0xFF count as one byte, so any text walks to its end.
+struct LeadRange {
+    unsigned char last;
+    int length;
+};
+constexpr LeadRange kLeadRanges[] = {
+    {0xBF, 1}, {0xDF, 2}, {0xEF, 3}, {0xF7, 4}, {0xFB, 5}, {0xFD, 6}, {0xFF, 1},
+};
+
 } // namespace
 
 TextDrawNode* TextDrawNode::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -35,12 +45,8 @@ void TextDrawNode::Init(const std::string& text, const std::string& fontName, fl
 }
 
 int TextDrawNode::SequenceLength(unsigned char lead) {
-    if (lead <= 0xBF) return 1;
-    if (lead <= 0xDF) return 2;
-    if (lead <= 0xEF) return 3;
-    if (lead <= 0xF7) return 4;
-    if (lead <= 0xFB) return 5;
-    if (lead <= 0xFD) return 6;
+    for (const LeadRange& range : kLeadRanges)
+        if (lead <= range.last) return range.length;
     return 1;
 }
 
