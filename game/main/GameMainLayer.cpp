@@ -1,7 +1,879 @@
 #include "game/main/GameMainLayer.h"
 
+#include "commonlib/AdMediationManager.h"
+#include "commonlib/GameRandom.h"
+#include "commonlib/GoogleAnalyticsManager.h"
+#include "commonlib/MyAPI.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/services/FileUtils.h"
+#include "game/CSettings.h"
+#include "game/main/BackTVNode.h"
+#include "game/main/EventCharInfo.h"
+#include "game/main/ItemInfoBase.h"
+#include "game/main/ItemInfoDefine.h"
+#include "game/main/MainButtonNode.h"
+#include "game/main/MainCharNode.h"
+#include "game/main/SerifNodeInGame.h"
+#include "game/main/StatusBarNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Points needed to end a month, by month index (month 4 first).
+constexpr int kMaxPointTable[12] = {30, 100, 200, 250, 400, 500, 550, 600, 650, 700, 700, 700};
+
+// The character that starts visiting in each month, by month index; -1 none.
+constexpr int kVisitorTable[12] = {-1, 0, 1, 2, 3, 4, 5, 6, -1, -1, 8, -1};
+// The visitor that leaves from month 12 (month index 8) on.
+constexpr int kLeavingVisitor = 5;
+constexpr int kLeavingFromMonthIndex = 8;
+
+// Where items land (x, y from the top, width, height).
+constexpr engine::Rect kFloorAreas[3] = {{32, 144, 80, 184}, {208, 144, 80, 184}, {112, 144, 96, 48}};
+// Boxes that landing items keep clear of (x, y from the top, width, height).
+constexpr engine::Rect kMainCharBox{128, 208, 64, 80};
+constexpr engine::Rect kTVBox{112, 320, 96, 40};
+constexpr float kItemBox = 64;
+constexpr engine::Vec2 kSpawnOrigin{160, 240};
+constexpr int kMaxItems = 30;
+constexpr float kPickRadius = 32;
+
+constexpr engine::Rect kBackgroundRect{380, 0, 320, 480};
+constexpr engine::Rect kShareButtonRect{0, 936, 48, 40};
+constexpr engine::Rect kTalkBackdropRect{704, 0, 320, 480};
+constexpr engine::Rect kCoverTexel{60, 16, 1, 1};
+constexpr engine::Rect kShareButtonMargin{0, -16, 0, 16};
+constexpr uint8_t kShareOpacityOnline = 255, kShareOpacityOffline = 76;
+const engine::Color3B kPressTint{128, 128, 128};
+
+constexpr int kSerifCount = 22;
+constexpr float kSerifInterval = 30;
+constexpr int kNoticeSeconds = 600;
+constexpr int kRemittanceMoney = 10000;
+constexpr int kBonusMoney = 10000;
+
+constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
+constexpr int kTagEnding1 = 90, kTagEnding4 = 93;
+
+const char* kScreenName = "PennowGameMainLayer";
+const char* kScreenShotName = "ScreenShot.png";
+
+// Positions are written from the top of the screen; the engine's y runs up.
+engine::Vec2 FromTop(float x, float yTop) { return {x, 480 - yTop}; }
+
+GameMainLayer* s_current = nullptr;
+
+} // namespace
+
 engine::Scene* GameMainLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(GameMainLayer::create());
     return scene;
+}
+
+GameMainLayer* GameMainLayer::Current() { return s_current; }
+
+GameMainLayer::GameMainLayer() { s_current = this; }
+
+GameMainLayer::~GameMainLayer() {
+    if (!m_screenShotName.empty()) MyAPI::DeleteScreenShot(m_screenShotName);
+    if (s_current == this) s_current = nullptr;
+}
+
+bool GameMainLayer::init() {
+    if (!LayerBase::init()) return false;
+    setColor(engine::Color3B(0, 0, 0));
+    setOpacity(255);
+    setTouchEnabled(true);
+    m_settings = CSettings::sharedSettings();
+
+    m_batchMain = engine::SpriteBatchNode::create("main.png", 10);
+    addChild(m_batchMain, 0);
+    m_batchChar = engine::SpriteBatchNode::create("main_char.png", 10);
+    addChild(m_batchChar, 0);
+    engine::Sprite* background = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kBackgroundRect);
+    background->setPosition(FromTop(160, 240));
+    m_batchMain->addChild(background, 0);
+
+    m_shareButton = engine::Sprite::create("main.png", kShareButtonRect);
+    m_shareButton->setPosition(FromTop(289, 64));
+    m_shareButton->setOpacity(MyAPI::IsInternetConnection() ? kShareOpacityOnline : kShareOpacityOffline);
+    addChild(m_shareButton, 8);
+    m_talkBackdrop = engine::Sprite::create("main.png", kTalkBackdropRect);
+    m_talkBackdrop->setPosition(FromTop(160, 240));
+    m_talkBackdrop->setVisible(false);
+    addChild(m_talkBackdrop, 8);
+
+    m_statusBar = StatusBarNode::create();
+    m_statusBar->setPosition(FromTop(160, 24));
+    addChild(m_statusBar, 10);
+    m_mainButton = MainButtonNode::create(this);
+    m_mainButton->setPosition(FromTop(160, 420));
+    m_mainButton->SetEnableButton(2, false);
+    addChild(m_mainButton, 50);
+    m_mainChar = MainCharNode::create();
+    m_mainChar->setPosition(FromTop(160, 240));
+    addChild(m_mainChar, 5);
+    m_backTV = BackTVNode::create();
+    m_backTV->setPosition(FromTop(160, 336));
+    addChild(m_backTV, 5);
+    // The host draws the icon ads where it can; the game's own icon-ad row comes with the ads.
+    if (MyAPI::IsEnableIconAdView()) m_iconAdViewId = MyAPI::MakeIconAdView(0, {32, 70}, 1, false, 48, 24);
+
+    m_spawnTime = std::make_unique<TimeCountUtil>();
+    m_spawnTime->m_timePause = m_settings->m_timePause;
+    m_spawnTime->Pause(false);
+
+    if (m_settings->m_gameState == 4) {
+        m_settings->m_month = 0;
+        m_settings->m_money = 0;
+        RemoveAllItems();
+        UpdateMaxCount();
+        UpdateStatusBar(false);
+    } else {
+        bool countUp = m_settings->m_moneyCountTo != 0 && m_settings->m_moneyCountTo == m_settings->m_money;
+        if (countUp) {
+            m_statusBar->SetMoney(m_settings->m_moneyCountFrom, false);
+            m_statusBar->SetMoney(m_settings->m_moneyCountTo, true);
+            m_settings->m_money = m_settings->m_moneyCountFrom;
+            UpdateMaxCount();
+            UpdateStatusBar(false);
+            m_settings->m_money = m_settings->m_moneyCountTo;
+        }
+        ResumeItemState();
+        if (m_settings->m_gameState <= 0)
+            while (tickSpawnItem(0)) {
+            }
+        if (!countUp) {
+            UpdateMaxCount();
+            UpdateStatusBar(false);
+        }
+    }
+
+    m_spawnTime->m_time = 0;
+    UpdateEventCharInfo();
+    UpdateItemInfoZOrder();
+    m_mainButton->SetBonusType(m_settings->m_bonusType);
+    ShowIconAdView(false);
+    setVisible(false);
+
+    m_state = kStateWaitFadeIn;
+    m_waitTime = m_settings->m_gameState == 3 ? 0.0f : 0.5f;
+    if (MyAPI::IsInternetConnection()) GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
+    scheduleUpdate();
+    return true;
+}
+
+int GameMainLayer::MonthIndex() const { return (m_settings->m_month + 8) % 12; }
+
+void GameMainLayer::tick(float dt) {
+    LayerBase::tick(dt);
+    switch (m_state) {
+    case kStateWaitFadeIn: tickStateWaitFadeIn(dt); break;
+    case kStateInitOpening: tickStateInitOpening(dt); break;
+    case kStateOpening: tickStateOpening(dt); break;
+    case kStateGame: tickStateGame(dt); break;
+    case kStateInitTalk: tickStateInitTalk(dt); break;
+    case kStateTalk: tickStateTalk(dt); break;
+    case kStateInitBeginMonth: tickStateInitBeginMonth(dt); break;
+    case kStateBeginMonth: tickStateBeginMonth(dt); break;
+    case kStateInitRemittance: tickStateInitRemittance(dt); break;
+    case kStateRemittance: tickStateRemittance(dt); break;
+    case kStateInitTutorial: tickStateInitTutorial(dt); break;
+    case kStateTutorial: tickStateTutorial(dt); break;
+    case kStateInitEndMonth: tickStateInitEndMonth(dt); break;
+    case kStateEndMonth: tickStateEndMonth(dt); break;
+    case kStateInitMenu: tickStateInitMenu(dt); break;
+    case kStateMenu: tickStateMenu(dt); break;
+    case kStateInitAlbum: tickStateInitAlbum(dt); break;
+    case kStateAlbum: tickStateAlbum(dt); break;
+    case kStateInitShare: tickStateInitShare(dt); break;
+    case kStateInitEnding: tickStateInitEnding(dt); break;
+    case kStateEnding: tickStateEnding(dt); break;
+    default: break;
+    }
+    tickAdView(dt);
+}
+
+// --- states ---
+
+void GameMainLayer::tickStateWaitFadeIn(float dt) {
+    m_waitTime = std::max(m_waitTime - dt, 0.0f);
+    if (m_waitTime > 0) return;
+    MyAPI::ShowAdView(true, 0);
+    if (m_settings->m_month < 1) {
+        m_settings->m_month = 4;
+        UpdateMaxCount();
+        for (int i = 0; i < kMaxItems; ++i) SpawnItemInfo(GameRandom::Choice(8), true);
+        UpdateItemInfoZOrder();
+        m_state = kStateInitOpening;
+        return;
+    }
+    setVisible(true);
+    switch (m_settings->m_gameState) {
+    case 2: m_state = kStateInitEnding; break;
+    case 3:
+        m_isResumeEndingWait = true;
+        m_state = kStateInitEnding;
+        break;
+    case 1: m_state = kStateInitTalk; break;
+    default:
+        PayPendingBonus();
+        ShowIconAdView(true);
+        m_state = kStateGame;
+        break;
+    }
+}
+
+void GameMainLayer::tickStateInitOpening(float) {
+    m_isOpening = 1;
+    ShowIconAdView(false);
+    setVisible(true);
+    m_state = kStateOpening;
+}
+
+// The opening scenes join here; until they do, the play-through goes straight to the first talk.
+void GameMainLayer::tickStateOpening(float) { m_state = kStateInitTalk; }
+
+void GameMainLayer::tickStateGame(float dt) {
+    m_mainChar->tick(dt);
+    m_backTV->tick(dt);
+    m_statusBar->tick(dt);
+    tickSpawnItem(dt);
+    tickItemInfo(dt);
+    tickEventCharInfo(dt);
+    UpdateItemInfoZOrder();
+    tickSerif(dt);
+    m_checkEndMonthTime -= dt;
+    if (m_checkEndMonthTime >= 0) return;
+    if (!m_statusBar->IsStateIdle()) return; // a count-up is running: check again next frame
+    m_checkEndMonthTime = 1.0f;
+    if (IsAllItemStateIdle() && m_settings->m_point >= m_maxPoint) {
+        tickItemInfo(0);
+        m_state = kStateInitEndMonth;
+    }
+}
+
+void GameMainLayer::tickStateInitTalk(float) {
+    m_isTalkSequence = true;
+    m_state = kStateTalk;
+}
+
+// The talk scenes join here; the room behind them is brought up to date as when a talk covers it.
+void GameMainLayer::tickStateTalk(float) {
+    TalkNodeDelegateFinishFadeOut();
+    m_state = kStateInitBeginMonth;
+}
+
+void GameMainLayer::tickStateInitBeginMonth(float) {
+    UpdateStatusBar(false);
+    UpdateEventCharInfo();
+    m_state = kStateBeginMonth;
+}
+
+void GameMainLayer::tickStateBeginMonth(float) { m_state = kStateInitRemittance; }
+
+void GameMainLayer::tickStateInitRemittance(float) {
+    m_subState = 0;
+    m_state = kStateRemittance;
+}
+
+void GameMainLayer::tickStateRemittance(float dt) {
+    switch (m_subState) {
+    case 0: // the letter joins here
+        reorderChild(m_statusBar, 100);
+        m_subState = 1;
+        break;
+    case 1: m_subState = 2; break;
+    case 2:
+        m_settings->m_money += kRemittanceMoney;
+        UpdateStatusBar(true);
+        m_isTalkSequence = false;
+        m_subState = 3;
+        break;
+    case 3:
+        m_statusBar->tick(dt);
+        if (m_statusBar->IsStateIdle()) m_subState = 4;
+        break;
+    case 4: m_subState = 5; break;
+    case 5:
+        reorderChild(m_statusBar, 10);
+        m_subState = 6;
+        break;
+    case 6:
+        m_isOpening = 0;
+        m_isEnableTapItem = true;
+        if (m_settings->m_month == 4) {
+            m_state = kStateInitTutorial;
+        } else {
+            ShowIconAdView(true);
+            m_state = kStateGame;
+        }
+        break;
+    default: break;
+    }
+}
+
+void GameMainLayer::tickStateInitTutorial(float) { m_state = kStateTutorial; }
+
+void GameMainLayer::tickStateTutorial(float) {
+    ShowIconAdView(true);
+    m_state = kStateGame;
+}
+
+void GameMainLayer::tickStateInitEndMonth(float) {
+    ShowIconAdView(false);
+    if (m_serif) {
+        m_serif->removeFromParent();
+        m_serif = nullptr;
+    }
+    m_settings->m_bonusType = 0;
+    m_mainButton->SetBonusType(0);
+    UpdateStatusBar(false);
+    m_mainButton->TouchCancel();
+    m_state = kStateEndMonth;
+}
+
+void GameMainLayer::tickStateEndMonth(float) {
+    m_settings->m_point = 0;
+    if (m_settings->m_month == 3) {
+        m_state = kStateInitEnding;
+        return;
+    }
+    m_settings->m_month = m_settings->m_month == 12 ? 1 : m_settings->m_month + 1;
+    m_settings->m_bonusType = 0;
+    UpdateMaxCount();
+    m_state = kStateInitTalk;
+}
+
+void GameMainLayer::tickStateInitMenu(float) {
+    ShowIconAdView(false);
+    Save();
+    MyAPI::PlayEffectAsync("se02", false);
+    m_isInitPopup = true;
+    m_state = kStateMenu;
+}
+
+// The menu pop-up joins here; until it does, it closes as soon as it opens.
+void GameMainLayer::tickStateMenu(float) {
+    m_isInitPopup = false;
+    m_mainButton->SetEnableButton(1, true);
+    m_mainButton->SetEnableButton(2, false);
+    m_mainButton->SetEnableButton(3, true);
+    m_mainButton->SetBonusType(m_settings->m_bonusType);
+    PayPendingBonus();
+    UpdateStatusBar(true);
+    ShowIconAdView(true);
+    m_state = kStateGame;
+}
+
+void GameMainLayer::tickStateInitAlbum(float) {
+    ShowIconAdView(false);
+    Save();
+    MyAPI::PlayEffectAsync("se02", false);
+    m_isInitPopup = true;
+    m_state = kStateAlbum;
+}
+
+// The album pop-up joins here; until it does, it closes as soon as it opens.
+void GameMainLayer::tickStateAlbum(float dt) { tickStateMenu(dt); }
+
+void GameMainLayer::tickStateInitShare(float) {
+    ShowIconAdView(false);
+    if (!m_screenShotName.empty()) MyAPI::DeleteScreenShot(m_screenShotName);
+    m_screenShotName = kScreenShotName;
+    m_shareButton->setVisible(false);
+    MyAPI::TakeScreenShot(m_screenShotName);
+    m_shareButton->setVisible(true);
+    std::string dir = engine::FileUtils::shared()->getWritablePath();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::string path = dir + m_screenShotName;
+    std::string text;
+    m_settings->GetTweetTextFormat(text);
+    m_shareButton->setColor(engine::Color3B::white());
+    MyAPI::SendShareText(text, path);
+    m_state = kStateGame;
+}
+
+void GameMainLayer::tickStateInitEnding(float) {
+    MyAPI::ShowAdView(false, 0);
+    m_subState = m_isResumeEndingWait ? 16 : 0;
+    m_state = kStateEnding;
+}
+
+void GameMainLayer::AddCover(int tag) {
+    engine::Sprite* cover = engine::Sprite::create("main.png", kCoverTexel);
+    cover->setPosition(FromTop(160, 240));
+    cover->setScaleX(320);
+    cover->setScaleY(480);
+    cover->setOpacity(0);
+    addChild(cover, 100, tag);
+}
+
+bool GameMainLayer::FadeCover(int tag, bool fadeIn, float dt) {
+    m_waitTime = std::min(m_waitTime + dt, 0.5f);
+    float f = 2 * m_waitTime;
+    if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(tag)))
+        cover->setOpacity(static_cast<uint8_t>((fadeIn ? f : 1 - f) * 255));
+    return f >= 1;
+}
+
+// The ending's talks and presentations join at their steps; until they do, those steps pass on
+// and the covers still fade between them.
+void GameMainLayer::tickStateEnding(float dt) {
+    switch (m_subState) {
+    case 0:
+        Save();
+        m_subState = 1;
+        break;
+    case 1: m_subState = 2; break;
+    case 2:
+        AddCover(kTagCoverTalk);
+        m_waitTime = 0;
+        m_subState = 3;
+        break;
+    case 3:
+        if (FadeCover(kTagCoverTalk, true, dt)) m_subState = 4;
+        break;
+    case 4: m_subState = 5; break;
+    case 5: m_subState = 6; break;
+    case 6: m_subState = 7; break;
+    case 7: m_subState = 8; break;
+    case 8:
+        AddCover(kTagCoverEnding);
+        m_waitTime = 0;
+        m_subState = 9;
+        break;
+    case 9:
+        if (FadeCover(kTagCoverEnding, true, dt)) {
+            m_waitTime = 2.0f;
+            m_subState = 10;
+        }
+        break;
+    case 10:
+        m_waitTime = std::max(m_waitTime - dt, 0.0f);
+        if (m_waitTime <= 0) m_subState = 11;
+        break;
+    case 11:
+        if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding))) cover->setOpacity(255);
+        m_subState = 12;
+        break;
+    case 12:
+        m_waitTime = 0;
+        m_subState = 13;
+        break;
+    case 13:
+        if (FadeCover(kTagCoverEnding, false, dt)) m_subState = 14;
+        break;
+    case 14: m_subState = 15; break;
+    case 15: m_subState = 16; break;
+    case 16: m_subState = 17; break;
+    case 17:
+        m_isResumeEndingWait = false;
+        m_subState = 18;
+        break;
+    case 18: {
+        setVisible(false);
+        for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4}) removeChildByTag(tag);
+        m_settings->m_month = 4;
+        UpdateMaxCount();
+        m_settings->m_month = 0;
+        m_settings->m_money = 0;
+        m_settings->m_point = 0;
+        m_settings->m_timePause = 0;
+        m_settings->SetGetCharState(7, 1);
+        RemoveAllItems();
+        m_spawnTime->m_time = 0;
+        UpdateStatusBar(false);
+        UpdateEventCharInfo();
+        UpdateItemInfoZOrder();
+        m_isResumeEndingWait = false;
+        Save();
+        m_waitTime = 0;
+        m_state = kStateWaitFadeIn;
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- touches ---
+
+void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
+    if (m_state == kStateGame) TouchesBeganStateGame(touches);
+}
+
+void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
+    if (m_state == kStateGame) TouchesMovedStateGame(touches);
+}
+
+void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event) {
+    if (touches && m_state == kStateGame) TouchesEndedStateGame(touches);
+    LayerBase::touchesEnded(touches, event);
+}
+
+void GameMainLayer::TouchesBeganStateGame(engine::TouchSet* touches) {
+    engine::Touch* touch = GetTouch(touches, true);
+    if (!touch) return;
+    engine::Vec2 location = touch->getLocation();
+    if (m_mainChar->IsTouchChar(location)) {
+        m_mainChar->PlayAnimeSink();
+        if (IsEnableSpawnItem()) {
+            int no = GetRandomNonFreeItemNo();
+            if (no >= 0) {
+                SpawnItemInfo(no, false);
+                m_spawnTime->m_time = 0;
+            }
+        }
+    }
+    if (ItemInfoBase* item = GetTapItemInfo(location, touch)) GetItem(item, touch);
+    if (MyAPI::IsHit(m_shareButton, location, kShareButtonMargin) && m_shareButton->getOpacity() == kShareOpacityOnline) {
+        m_pushSprite = m_shareButton;
+        m_shareButton->setColor(kPressTint);
+    }
+    m_mainButton->TouchBegan(touch);
+}
+
+void GameMainLayer::TouchesMovedStateGame(engine::TouchSet* touches) {
+    engine::Touch* touch = GetTouch(touches, false);
+    if (!touch) return;
+    engine::Vec2 location = touch->getLocation();
+    if (ItemInfoBase* item = GetTapItemInfo(location, touch)) GetItem(item, touch);
+    if (m_pushSprite && !MyAPI::IsHit(m_pushSprite, location, kShareButtonMargin)) {
+        m_pushSprite->setColor(engine::Color3B::white());
+        m_pushSprite = nullptr;
+    }
+    m_mainButton->TouchMoved(touch);
+}
+
+void GameMainLayer::TouchesEndedStateGame(engine::TouchSet* touches) {
+    for (auto& item : m_itemInfoArray) item->ClearTouchID();
+    engine::Touch* touch = GetTouch(touches, false);
+    if (!touch) return;
+    engine::Vec2 location = touch->getLocation();
+    if (m_pushSprite && MyAPI::IsHit(m_pushSprite, location, kShareButtonMargin)) {
+        MyAPI::PlayEffectAsync("se02", false);
+        m_pushSprite = nullptr;
+        m_state = kStateInitShare;
+    }
+    m_mainButton->TouchEnded(touch);
+}
+
+// --- lifecycle ---
+
+void GameMainLayer::Save() {
+    if (m_isOpening)
+        m_settings->m_gameState = 4;
+    else if (m_state == kStateEnding)
+        m_settings->m_gameState = 2; // the last page's wait joins with the ending presentations
+    else
+        m_settings->m_gameState = m_isTalkSequence ? 1 : 0;
+    if (m_statusBar->IsStateCountUp()) {
+        m_settings->m_moneyCountFrom = m_statusBar->GetCountFrom();
+        m_settings->m_moneyCountTo = m_statusBar->GetCountTo();
+    } else {
+        m_settings->m_moneyCountFrom = 0;
+        m_settings->m_moneyCountTo = 0;
+    }
+    m_settings->DeleteAllSaveItemInfo();
+    for (auto& item : m_itemInfoArray)
+        if (item->IsStateIdle()) m_settings->AddSaveItemInfo(item->GetType(), item->GetPosition());
+    if (!m_isOpening) {
+        m_spawnTime->Pause(true);
+        m_settings->m_timePause = m_spawnTime->m_timePause;
+    }
+    m_settings->Save();
+}
+
+void GameMainLayer::Load() {
+    m_spawnTime->m_timePause = m_settings->m_timePause;
+    m_spawnTime->Pause(false);
+    while (tickSpawnItem(0)) {
+    }
+    m_spawnTime->m_time = 0;
+    UpdateItemInfoZOrder();
+    if (m_state != kStateEnding) {
+        if (MyAPI::IsInternetConnection()) {
+            m_shareButton->setOpacity(kShareOpacityOnline);
+            MyAPI::ShowAdView(true, 0);
+            MyAPI::RotateAdRandom();
+        } else {
+            m_shareButton->setOpacity(kShareOpacityOffline);
+            MyAPI::ShowAdView(false, 0);
+        }
+    }
+    PayPendingBonus();
+}
+
+void GameMainLayer::EnterBackground() {
+    Save();
+    UpdateNoticeInfo();
+}
+
+void GameMainLayer::EnterForeground() {
+    if (!m_isOpening) Load();
+    if (MyAPI::IsInternetConnection()) GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
+}
+
+void GameMainLayer::PayPendingBonus() {
+    if (m_settings->m_bonusType != 4) return;
+    m_settings->m_bonusType = 3;
+    m_settings->m_money += kBonusMoney;
+    UpdateStatusBar(true);
+}
+
+void GameMainLayer::MainButtonNodeDelegatePushButton(int button) {
+    if (button == 1) {
+        for (int b = 1; b <= 3; ++b) m_mainButton->SetEnableButton(b, false);
+        m_state = kStateInitAlbum;
+    } else if (button == 3) {
+        for (int b = 1; b <= 3; ++b) m_mainButton->SetEnableButton(b, false);
+        m_state = kStateInitMenu;
+    } else if (button == 2) {
+        Load(); // no pop-up is open that could hold the close back
+    }
+    if (AdMediationManager::sharedAdMediationManager()->IsEnablePopupAdRandom()) MyAPI::ShowPopupAdView(-1);
+}
+
+void GameMainLayer::TalkNodeDelegateFinishFadeOut() {
+    UpdateStatusBar(false);
+    UpdateEventCharInfo();
+    UpdateItemInfoZOrder();
+}
+
+void GameMainLayer::UpdateMaxCount() {
+    m_maxPoint = kMaxPointTable[m_settings->m_month == 0 ? 0 : MonthIndex()];
+}
+
+void GameMainLayer::UpdateStatusBar(bool animate) {
+    m_statusBar->SetPoint(m_settings->m_point, m_maxPoint, animate);
+    m_statusBar->SetMoney(m_settings->m_money, animate);
+    m_statusBar->SetMonth(m_settings->m_month == 0 ? 4 : m_settings->m_month);
+}
+
+void GameMainLayer::tickEventCharInfo(float dt) {
+    for (auto& visitor : m_eventCharInfoArray) visitor->tick(dt);
+}
+
+// --- room upkeep ---
+
+void GameMainLayer::UpdateEventCharInfo() {
+    if (m_settings->m_month < 1) {
+        m_eventCharInfoArray.clear();
+        return;
+    }
+    std::vector<int> wanted;
+    int index = MonthIndex();
+    for (int i = 0; i <= index; ++i) {
+        int c = kVisitorTable[i];
+        if (c < 0) continue;
+        if (m_settings->GetCharState(c) < 1) m_settings->SetGetCharState(c, 1);
+        wanted.push_back(c);
+    }
+    if (index >= kLeavingFromMonthIndex) std::erase(wanted, kLeavingVisitor);
+    std::sort(wanted.begin(), wanted.end());
+    for (int c : wanted) {
+        bool present = std::any_of(m_eventCharInfoArray.begin(), m_eventCharInfoArray.end(),
+                                   [&](const auto& v) { return v->GetCharNo() == c; });
+        if (!present) m_eventCharInfoArray.emplace_back(EventCharInfo::create(m_batchChar, c));
+    }
+    if (wanted.empty()) {
+        m_eventCharInfoArray.clear();
+        return;
+    }
+    std::erase_if(m_eventCharInfoArray, [&](const auto& v) {
+        return std::find(wanted.begin(), wanted.end(), v->GetCharNo()) == wanted.end();
+    });
+}
+
+void GameMainLayer::UpdateItemInfoZOrder() {
+    struct Entry {
+        float key;
+        ItemInfoBase* item;
+        EventCharInfo* visitor;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(m_itemInfoArray.size() + m_eventCharInfoArray.size());
+    for (auto& item : m_itemInfoArray) {
+        item->SetZOrder(100);
+        float key = 999;
+        if (item->IsStateIdle()) key = (480 - item->GetPosition().y) + item->GetTextureSize().height / 2;
+        entries.push_back({key, item.get(), nullptr});
+    }
+    for (auto& visitor : m_eventCharInfoArray) {
+        visitor->SetZOrder(100);
+        entries.push_back({480 - visitor->GetPosition().y, nullptr, visitor.get()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    for (const Entry& e : entries) {
+        if (e.item)
+            e.item->SetZOrder(0);
+        else
+            e.visitor->SetZOrder(0);
+    }
+}
+
+void GameMainLayer::tickSerif(float dt) {
+    if (!m_serif) {
+        m_serifTime += dt;
+        if (m_serifTime < kSerifInterval) return;
+        m_serifTime = 0;
+        // Uniform over the numbers other than the last one.
+        int n = m_lastSerifNo >= 0 ? GameRandom::Choice(kSerifCount - 1) : GameRandom::Choice(kSerifCount);
+        if (m_lastSerifNo >= 0 && n >= m_lastSerifNo) ++n;
+        m_lastSerifNo = n;
+        m_serif = SerifNodeInGame::create(n + 1);
+        addChild(m_serif, 10);
+    }
+    m_serif->tick(dt);
+    if (m_serif->IsWaitDelete()) {
+        m_serif->removeFromParent();
+        m_serif = nullptr;
+    }
+}
+
+void GameMainLayer::tickAdView(float dt) {
+    m_adViewTime += dt;
+    if (m_adViewTime < float(m_settings->m_timeAdRefreshTime)) return;
+    m_adViewTime = 0;
+    MyAPI::RotateAdRandom();
+}
+
+void GameMainLayer::ShowIconAdView(bool show) {
+    bool value = show && MyAPI::IsInternetConnection();
+    MyAPI::ShowHideIconAdView(m_iconAdViewId, value);
+}
+
+void GameMainLayer::UpdateNoticeInfo() {
+    MyAPI::SetNoticeInterval(0, std::nullopt);
+    if (m_settings->m_isNotice && m_itemInfoArray.size() < size_t(kMaxItems)) {
+        std::string text;
+        MyAPI::GetString("NoticeText", text, -1);
+        MyAPI::SetNoticeInterval(kNoticeSeconds, text);
+    }
+}
+
+// --- items ---
+
+bool GameMainLayer::IsEnableSpawnItem() const { return m_itemInfoArray.size() < size_t(kMaxItems); }
+
+int GameMainLayer::GetRandomNonFreeItemNo() const {
+    if (m_statusBar->IsStateCountUp()) return -1;
+    std::vector<int> candidates;
+    for (int type = 0; type < ItemInfoDefine::GetItemTypeCount(); ++type) {
+        int price = ItemInfoDefine::GetPrice(type);
+        if (price > 0 && price <= m_settings->m_money) candidates.push_back(type);
+    }
+    if (candidates.empty()) return -1;
+    return candidates[size_t(GameRandom::Choice(int(candidates.size())))];
+}
+
+bool GameMainLayer::tickSpawnItem(float dt) {
+    m_spawnTime->m_time += dt;
+    if (m_spawnInterval > m_spawnTime->m_time) return false;
+    m_spawnTime->m_time -= m_spawnInterval;
+    m_spawnInterval = float(GameRandom::Choice(13) + 3);
+    if (!IsEnableSpawnItem()) return false;
+    int type = -1;
+    if (GameRandom::Choice(100) > 69) type = GetRandomNonFreeItemNo();
+    if (type < 0) type = GameRandom::Choice(8);
+    SpawnItemInfo(type, dt == 0);
+    return true;
+}
+
+void GameMainLayer::SpawnItemInfo(int type, bool isSilent) {
+    const engine::Rect& area = kFloorAreas[GameRandom::Choice(3)];
+    float x = area.origin.x + float(GameRandom::Choice(int(area.size.width)));
+    float y = area.origin.y + float(GameRandom::Choice(int(area.size.height)));
+    engine::Rect box(x - kItemBox / 2, y - kItemBox / 2, kItemBox, kItemBox);
+    if (box.intersects(kMainCharBox)) {
+        int u = GameRandom::Choice(3);
+        if (u == 1)
+            x = kMainCharBox.minX() - kItemBox / 2;
+        else if (u == 2)
+            x = kMainCharBox.maxX() + kItemBox / 2;
+        else
+            y = kMainCharBox.minY() - kItemBox / 2;
+    } else if (box.intersects(kTVBox)) {
+        x = kTVBox.maxX() + kItemBox / 2;
+    }
+    if (!isSilent) MyAPI::PlayEffectAsync("se09", false);
+    ItemInfoBase* item = ItemInfoBase::create(m_batchChar, type, FromTop(kSpawnOrigin.x, kSpawnOrigin.y), isSilent,
+                                              ItemInfoDefine::IsInitStateBox(type), this);
+    item->Spawn(FromTop(x, y), 0.5f);
+    item->Show(true);
+    m_itemInfoArray.emplace_back(item);
+    int price = ItemInfoDefine::GetPrice(type);
+    if (price > 0) {
+        m_settings->m_money -= price;
+        m_statusBar->SetMoney(m_settings->m_money, !isSilent);
+    }
+}
+
+void GameMainLayer::tickItemInfo(float dt) {
+    for (size_t i = m_itemInfoArray.size(); i-- > 0;) {
+        engine::RefPtr<ItemInfoBase> item = m_itemInfoArray[i];
+        item->tick(dt);
+        if (item->IsWaitDelete()) {
+            auto it = std::find(m_itemInfoArray.begin(), m_itemInfoArray.end(), item);
+            if (it != m_itemInfoArray.end()) m_itemInfoArray.erase(it);
+        }
+    }
+}
+
+ItemInfoBase* GameMainLayer::GetTapItemInfo(engine::Vec2 location, engine::Touch* touch) {
+    if (!m_isEnableTapItem) return nullptr;
+    ItemInfoBase* best = nullptr;
+    float bestDistance = 0;
+    for (auto& item : m_itemInfoArray) {
+        if (!item->IsStateIdle() || !item->IsEnableTouchID(touch)) continue;
+        float d = MyAPI::GetDistance(item->GetPosition(), location);
+        if (d >= kPickRadius) continue;
+        if (!best || d < bestDistance) {
+            best = item.get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void GameMainLayer::GetItem(ItemInfoBase* item, engine::Touch* touch) {
+    if (item->IsBox()) {
+        int last = ItemInfoDefine::GetItemTypeCount() - 1;
+        if (m_settings->GetItemState(last) <= 0) m_settings->SetGetItemState(last, 1);
+    } else {
+        m_isEnableTapItem = m_settings->m_point + ItemInfoDefine::GetPoint(item->GetType()) < m_maxPoint;
+    }
+    item->Destroy(m_statusBar->GetPointBarRightPos(), touch);
+}
+
+void GameMainLayer::ResumeItemState() {
+    for (int i = 0; i < m_settings->GetSaveItemInfoCount(); ++i) {
+        const CSettings::SaveItemInfo* saved = m_settings->GetSaveItemInfo(i);
+        if (!saved) break;
+        m_itemInfoArray.emplace_back(ItemInfoBase::create(m_batchChar, saved->type, saved->pos, true,
+                                                          ItemInfoDefine::IsInitStateBox(saved->type), this));
+    }
+    m_settings->DeleteAllSaveItemInfo();
+}
+
+bool GameMainLayer::IsAllItemStateIdle() const {
+    return std::all_of(m_itemInfoArray.begin(), m_itemInfoArray.end(), [](const auto& i) { return i->IsStateIdle(); });
+}
+
+void GameMainLayer::RemoveAllItems() { m_itemInfoArray.clear(); }
+
+void GameMainLayer::ItemInfoDelegateEndDestroy(ItemInfoBase* item) {
+    int type = item->GetType();
+    m_settings->m_point = std::min(m_settings->m_point + ItemInfoDefine::GetPoint(type), m_maxPoint);
+    if (m_settings->GetItemState(type) <= 0) m_settings->SetGetItemState(type, 1);
+    UpdateStatusBar(true);
+    if (float(m_settings->m_point) / float(m_maxPoint) >= 0.5f && MonthIndex() >= 4 && m_settings->m_bonusType <= 0) {
+        m_settings->m_bonusType = 1 + GameRandom::Choice(2);
+        m_mainButton->SetBonusType(m_settings->m_bonusType);
+    }
 }

@@ -1,12 +1,189 @@
-// The room scene. Until the room itself is built, the scene holds a plain scene layer: the launch
-// hands over to it, and it answers the lifecycle and the back key like every layer.
+// The player's room: the one scene layer of the game proper. It builds the room, keeps the items
+// on the floor and the visiting characters, and runs the state machine that strings a play-through
+// together: opening, each month's talk, title, remittance and free play, the month's end, the
+// pop-ups, sharing and the ending. It saves the game record when the app leaves and resumes it.
 #pragma once
 
 #include "commonlib/LayerBase.h"
+#include "commonlib/TimeCountUtil.h"
 #include "engine/nodes/Scene.h"
+#include "game/main/ItemInfoDelegate.h"
+#include "game/main/MainButtonNodeDelegate.h"
+#include "game/story/TalkNodeDelegate.h"
 
-class GameMainLayer : public LayerBase {
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Sprite;
+class SpriteBatchNode;
+} // namespace engine
+
+class CSettings;
+class ItemInfoBase;
+class EventCharInfo;
+class StatusBarNode;
+class MainButtonNode;
+class MainCharNode;
+class BackTVNode;
+class SerifNodeInGame;
+
+class GameMainLayer : public LayerBase,
+                      public ItemInfoDelegate,
+                      public MainButtonNodeDelegate,
+                      public TalkNodeDelegate {
 public:
+    enum State {
+        kStateNone = 0,
+        kStateWaitFadeIn = 1,
+        kStateInitOpening = 2,
+        kStateOpening = 3,
+        kStateGame = 4,
+        kStateInitTalk = 5,
+        kStateTalk = 6,
+        kStateInitBeginMonth = 7,
+        kStateBeginMonth = 8,
+        kStateInitRemittance = 9,
+        kStateRemittance = 10,
+        kStateInitTutorial = 11,
+        kStateTutorial = 12,
+        kStateInitEndMonth = 13,
+        kStateEndMonth = 14,
+        kStateInitMenu = 15,
+        kStateMenu = 16,
+        kStateInitAlbum = 17,
+        kStateAlbum = 18,
+        kStateInitShare = 19,
+        kStateInitEnding = 21,
+        kStateEnding = 22,
+    };
+
     static GameMainLayer* create() { return engine::createAutoreleased<GameMainLayer>(); }
     static engine::Scene* scene();
+    GameMainLayer();
+    ~GameMainLayer() override;
+
+    bool init() override;
+    void update(float dt) override { tick(dt); }
+    void tick(float dt) override;
+
+    void touchesBegan(engine::TouchSet* touches, engine::Event* event) override;
+    void touchesMoved(engine::TouchSet* touches, engine::Event* event) override;
+    void touchesEnded(engine::TouchSet* touches, engine::Event* event) override;
+    void EnterBackground() override;
+    void EnterForeground() override;
+
+    void ItemInfoDelegateEndDestroy(ItemInfoBase* item) override;
+    void MainButtonNodeDelegatePushButton(int button) override;
+    void TalkNodeDelegateFinishFadeOut() override;
+
+    void Save();
+    void Load();
+    void UpdateStatusBar(bool animate);
+    void UpdateMaxCount();
+    void tickEventCharInfo(float dt);
+
+    // Room upkeep.
+    void UpdateEventCharInfo();
+    void UpdateItemInfoZOrder();
+    void tickSerif(float dt);
+    void tickAdView(float dt);
+    void ShowIconAdView(bool show);
+    void UpdateNoticeInfo();
+
+    // Items.
+    void SpawnItemInfo(int type, bool isSilent);
+    bool IsEnableSpawnItem() const;
+    int GetRandomNonFreeItemNo() const;
+    bool tickSpawnItem(float dt);
+    void tickItemInfo(float dt);
+    ItemInfoBase* GetTapItemInfo(engine::Vec2 location, engine::Touch* touch);
+    void GetItem(ItemInfoBase* item, engine::Touch* touch);
+    void ResumeItemState();
+    bool IsAllItemStateIdle() const;
+
+    // What the room shows, for tests and the built-in player.
+    int GetState() const { return m_state; }
+    int GetSubState() const { return m_subState; }
+    int GetMaxPoint() const { return m_maxPoint; }
+    bool IsEnableTapItem() const { return m_isEnableTapItem; }
+    int GetLastSerifNo() const { return m_lastSerifNo; }
+    const std::vector<engine::RefPtr<ItemInfoBase>>& GetItems() const { return m_itemInfoArray; }
+    const std::vector<engine::RefPtr<EventCharInfo>>& GetVisitors() const { return m_eventCharInfoArray; }
+    StatusBarNode* GetStatusBar() const { return m_statusBar; }
+    MainButtonNode* GetMainButton() const { return m_mainButton; }
+    MainCharNode* GetMainChar() const { return m_mainChar; }
+    engine::Sprite* GetShareButton() const { return m_shareButton; }
+    engine::SpriteBatchNode* GetCharBatch() const { return m_batchChar; }
+    TimeCountUtil& GetSpawnTime() { return *m_spawnTime; }
+    float GetSpawnInterval() const { return m_spawnInterval; }
+
+    // The layer most recently built, while it exists (for the built-in player).
+    static GameMainLayer* Current();
+
+private:
+    void tickStateWaitFadeIn(float dt);
+    void tickStateInitOpening(float dt);
+    void tickStateOpening(float dt);
+    void tickStateGame(float dt);
+    void tickStateInitTalk(float dt);
+    void tickStateTalk(float dt);
+    void tickStateInitBeginMonth(float dt);
+    void tickStateBeginMonth(float dt);
+    void tickStateInitRemittance(float dt);
+    void tickStateRemittance(float dt);
+    void tickStateInitTutorial(float dt);
+    void tickStateTutorial(float dt);
+    void tickStateInitEndMonth(float dt);
+    void tickStateEndMonth(float dt);
+    void tickStateInitMenu(float dt);
+    void tickStateMenu(float dt);
+    void tickStateInitAlbum(float dt);
+    void tickStateAlbum(float dt);
+    void tickStateInitShare(float dt);
+    void tickStateInitEnding(float dt);
+    void tickStateEnding(float dt);
+
+    void TouchesBeganStateGame(engine::TouchSet* touches);
+    void TouchesMovedStateGame(engine::TouchSet* touches);
+    void TouchesEndedStateGame(engine::TouchSet* touches);
+
+    void PayPendingBonus();
+    int MonthIndex() const;
+    void RemoveAllItems();
+    // One fade step of the ending's covers; true when complete.
+    bool FadeCover(int tag, bool fadeIn, float dt);
+    void AddCover(int tag);
+
+    CSettings* m_settings = nullptr;
+    engine::SpriteBatchNode* m_batchMain = nullptr;
+    engine::SpriteBatchNode* m_batchChar = nullptr;
+    engine::Sprite* m_talkBackdrop = nullptr;
+    engine::Sprite* m_shareButton = nullptr;
+    engine::Sprite* m_pushSprite = nullptr;
+    StatusBarNode* m_statusBar = nullptr;
+    MainButtonNode* m_mainButton = nullptr;
+    MainCharNode* m_mainChar = nullptr;
+    BackTVNode* m_backTV = nullptr;
+    std::unique_ptr<TimeCountUtil> m_spawnTime;
+    SerifNodeInGame* m_serif = nullptr;
+    std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
+    std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
+    std::string m_screenShotName;
+    bool m_isInitPopup = false;
+    bool m_isEnableTapItem = true;
+    bool m_isResumeEndingWait = false;
+    bool m_isTalkSequence = false;
+    int m_state = kStateNone;
+    int m_subState = 0;
+    int m_isOpening = 0;
+    int m_maxPoint = 30;
+    int m_iconAdViewId = 0;
+    int m_lastSerifNo = -1;
+    float m_spawnInterval = 3.0f;
+    float m_waitTime = 0;
+    float m_serifTime = 0;
+    float m_checkEndMonthTime = 0;
+    float m_adViewTime = 0;
 };
