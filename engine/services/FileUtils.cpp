@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -63,7 +64,8 @@ FileUtils* FileUtils::shared() {
     return files;
 }
 
-FileUtils::FileUtils() : m_writablePath(defaultWritablePath()), m_resourceRoot(programDirectory() + "/assets") {}
+FileUtils::FileUtils()
+    : m_writablePath(defaultWritablePath()), m_resourceRoot(programDirectory() + "/assets") {}
 
 std::string FileUtils::defaultWritablePath() {
     // Relative XDG paths are invalid by the base-directory rules and are ignored.
@@ -90,11 +92,14 @@ const std::string& FileUtils::getWritablePath() {
     return m_writablePath;
 }
 
-void FileUtils::setResourceRoot(const std::string& path) { m_resourceRoot = withoutTrailingSlash(path); }
+void FileUtils::setResourceRoot(const std::string& path) {
+    m_resourceRoot = withoutTrailingSlash(path);
+}
 
 void FileUtils::setResourceDirectory(const std::string& directory) {
     std::string d = directory;
-    while (!d.empty() && d.back() == '/') d.pop_back();
+    while (!d.empty() && d.back() == '/')
+        d.pop_back();
     m_resourceDirectory = d;
 }
 
@@ -138,7 +143,9 @@ std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& pa
     return data;
 }
 
-std::string FileUtils::temporaryPrefixFor(const std::string& path) { return path + ".tmp-"; }
+std::string FileUtils::temporaryPrefixFor(const std::string& path) {
+    return path + ".tmp-";
+}
 
 bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::string* error) {
     auto fail = [&](std::string why) {
@@ -148,7 +155,8 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::
     if (path.empty()) return fail("empty path");
     // A unique name per attempt, so that a second writer never truncates a file in progress.
     static std::atomic<unsigned> counter{0};
-    std::string temp = temporaryPrefixFor(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string temp =
+        temporaryPrefixFor(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(errnoText("cannot create", temp));
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -178,7 +186,9 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::
     return true;
 }
 
-bool FileUtils::removeFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) {
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;

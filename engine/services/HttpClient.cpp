@@ -64,8 +64,9 @@ std::string schemeOf(const std::string& url) {
     std::string scheme;
     for (size_t i = 0; i < colon; ++i) {
         char c = url[i];
-        bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+        bool ok =
+            std::isalpha(static_cast<unsigned char>(c)) ||
+            (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
         if (!ok) return {};
         scheme += char(std::tolower(static_cast<unsigned char>(c)));
     }
@@ -143,13 +144,19 @@ Error errorOf(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return Error::Connect;
-    case CURLE_OPERATION_TIMEDOUT: return Error::Timeout;
-    case CURLE_FILESIZE_EXCEEDED: return Error::TooLarge;
-    case CURLE_TOO_MANY_REDIRECTS: return Error::TooManyRedirects;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Error::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Error::Timeout;
+    case CURLE_FILESIZE_EXCEEDED:
+        return Error::TooLarge;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return Error::TooManyRedirects;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return Error::Unsupported;
-    default: return Error::Transfer;
+    case CURLE_URL_MALFORMAT:
+        return Error::Unsupported;
+    default:
+        return Error::Transfer;
     }
 }
 
@@ -164,7 +171,7 @@ std::string noProxyList() {
 } // namespace
 
 class HttpClient::Impl {
-public:
+  public:
     Impl();
     ~Impl();
 
@@ -178,7 +185,7 @@ public:
     std::unordered_map<uint64_t, RefPtr<HttpRequest>> pending;
     std::thread::id mainThread = std::this_thread::get_id();
 
-private:
+  private:
     struct Transfer {
         Job job;
         std::vector<char> body;
@@ -210,6 +217,8 @@ HttpClient::Impl::Impl() {
     // Not thread-safe, so it runs here on the main thread before the worker exists.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     m_multi = curl_multi_init();
+    // A burst of requests waits its turn rather than flooding a small server's accept queue.
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 4L);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -225,7 +234,8 @@ HttpClient::Impl::~Impl() {
     curl_multi_cleanup(m_multi);
     curl_global_cleanup();
     // Requests and their targets are released here, on the main thread, without call-backs.
-    for (auto& [id, request] : pending) request->forgetCallback();
+    for (auto& [id, request] : pending)
+        request->forgetCallback();
     pending.clear();
 }
 
@@ -392,18 +402,27 @@ void HttpClient::dispatch() {
         if (it == m_impl->pending.end()) continue;
         RefPtr<HttpRequest> request = std::move(it->second);
         m_impl->pending.erase(it);
-        auto* response = new HttpResponse(request.get(), o.status, std::move(o.body), o.error, std::move(o.text));
+        auto* response =
+            new HttpResponse(request.get(), o.status, std::move(o.body), o.error, std::move(o.text));
         request->complete(this, response);
         response->release();
     }
 }
 
-void HttpClient::setLimits(const Limits& limits) { m_impl->limits = limits; }
+void HttpClient::setLimits(const Limits& limits) {
+    m_impl->limits = limits;
+}
 
-HttpClient::Limits HttpClient::limits() const { return m_impl->limits; }
+HttpClient::Limits HttpClient::limits() const {
+    return m_impl->limits;
+}
 
-size_t HttpClient::pendingCount() const { return m_impl->pending.size(); }
+size_t HttpClient::pendingCount() const {
+    return m_impl->pending.size();
+}
 
-bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) { return m_impl->waitUntilIdle(timeout); }
+bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
+    return m_impl->waitUntilIdle(timeout);
+}
 
 } // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-HttpRequest* HttpRequest::create() { return createAutoreleased<HttpRequest>(); }
+HttpRequest* HttpRequest::create() {
+    return createAutoreleased<HttpRequest>();
+}
 
 void HttpRequest::setResponseCallback(Ref* target, Callback callback) {
     m_target = target;

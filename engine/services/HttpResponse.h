@@ -10,7 +10,7 @@
 namespace engine {
 
 class HttpResponse : public Ref {
-public:
+  public:
     enum class Error {
         None,
         HttpStatus,       // the server answered with a status outside 2xx
@@ -23,7 +23,8 @@ public:
         FileRead,         // a file:// URL that names no readable file
     };
 
-    HttpResponse(HttpRequest* request, int statusCode, std::vector<char> body, Error error, std::string errorText);
+    HttpResponse(HttpRequest* request, int statusCode, std::vector<char> body, Error error,
+                 std::string errorText);
 
     HttpRequest* getHttpRequest() const { return m_request.get(); }
     const std::string& tag() const { return m_request->getTag(); }
@@ -36,7 +37,7 @@ public:
     Error error() const { return m_error; }
     const std::string& errorText() const { return m_errorText; }
 
-private:
+  private:
     RefPtr<HttpRequest> m_request;
     int m_statusCode;
     std::vector<char> m_body;

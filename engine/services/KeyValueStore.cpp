@@ -23,7 +23,9 @@ constexpr const char* kRootElement = "userDefault";
 constexpr const char* kEntryElement = "entry";
 
 // pugixml works on C strings: text after a NUL would vanish on the next load, so it goes now.
-std::string beforeNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+std::string beforeNul(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
 
 struct StringWriter : pugi::xml_writer {
     std::string text;
@@ -54,9 +56,13 @@ KeyValueStore* KeyValueStore::shared() {
     return slot.get();
 }
 
-void KeyValueStore::purgeShared() { sharedSlot().reset(); }
+void KeyValueStore::purgeShared() {
+    sharedSlot().reset();
+}
 
-KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) { load(); }
+KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) {
+    load();
+}
 
 void KeyValueStore::load() {
     removeStaleTemporaries();
@@ -65,7 +71,8 @@ void KeyValueStore::load() {
     std::optional<std::vector<uint8_t>> data = FileUtils::shared()->getFileData(m_path);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed;
-    if (data) parsed = doc.load_buffer(data->data(), data->size(), pugi::parse_default | pugi::parse_fragment,
+    if (data)
+        parsed = doc.load_buffer(data->data(), data->size(), pugi::parse_default | pugi::parse_fragment,
                                  pugi::encoding_utf8);
     if (!data || !parsed || !isStoreDocument(doc)) {
         moveAside();
@@ -133,9 +140,13 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     m_values[beforeNul(key)] = beforeNul(value);
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return m_values.count(beforeNul(key)) != 0; }
+bool KeyValueStore::hasKey(const std::string& key) const {
+    return m_values.count(beforeNul(key)) != 0;
+}
 
-void KeyValueStore::removeKey(const std::string& key) { m_values.erase(beforeNul(key)); }
+void KeyValueStore::removeKey(const std::string& key) {
+    m_values.erase(beforeNul(key));
+}
 
 bool KeyValueStore::flush() {
     pugi::xml_document doc;

@@ -42,9 +42,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
 }
 
 bool NotificationCenter::hasObserver(const void* observer, const std::string& name) const {
-    return std::any_of(m_observations.begin(), m_observations.end(), [&](const std::shared_ptr<Observation>& o) {
-        return o->observer == observer && o->name == name;
-    });
+    return std::any_of(
+        m_observations.begin(), m_observations.end(),
+        [&](const std::shared_ptr<Observation>& o) { return o->observer == observer && o->name == name; });
 }
 
 } // namespace engine

@@ -35,13 +35,20 @@ bool PlistValue::operator==(const PlistValue& other) const {
 
 const char* PlistValue::kindName(Kind kind) {
     switch (kind) {
-    case Kind::Dictionary: return "dict";
-    case Kind::Array: return "array";
-    case Kind::String: return "string";
-    case Kind::Integer: return "integer";
-    case Kind::Real: return "real";
-    case Kind::True: return "true";
-    case Kind::False: return "false";
+    case Kind::Dictionary:
+        return "dict";
+    case Kind::Array:
+        return "array";
+    case Kind::String:
+        return "string";
+    case Kind::Integer:
+        return "integer";
+    case Kind::Real:
+        return "real";
+    case Kind::True:
+        return "true";
+    case Kind::False:
+        return "false";
     }
     return "?";
 }

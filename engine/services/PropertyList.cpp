@@ -44,7 +44,7 @@ bool isBlank(pugi::xml_node node) {
 }
 
 class Converter {
-public:
+  public:
     explicit Converter(std::string_view source) : m_source(source) {}
 
     PropertyList::Result run(const pugi::xml_document& doc) {
@@ -69,7 +69,7 @@ public:
         m_error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
     }
 
-private:
+  private:
     bool convertDocument(const pugi::xml_document& doc, PlistValue& out) {
         pugi::xml_node plist = singleElement(doc, "document");
         if (!plist) return false;
@@ -117,7 +117,8 @@ private:
     }
 
     static pugi::xml_node nextValue(pugi::xml_node node) {
-        while (node && isBlank(node)) node = node.next_sibling();
+        while (node && isBlank(node))
+            node = node.next_sibling();
         return node;
     }
 
@@ -160,7 +161,8 @@ private:
 
     bool convertDictionary(pugi::xml_node node, int depth, PlistValue& out) {
         std::vector<PlistValue::Entry> entries;
-        for (pugi::xml_node child = nextValue(node.first_child()); child; child = nextValue(child.next_sibling())) {
+        for (pugi::xml_node child = nextValue(node.first_child()); child;
+             child = nextValue(child.next_sibling())) {
             if (!containerChild(child, "dict")) return false;
             if (std::strcmp(child.name(), "key") != 0)
                 return fail(child, "<" + std::string(child.name()) + "> where a <key> belongs");
@@ -203,9 +205,9 @@ private:
 PropertyList::Result PropertyList::parse(std::string_view xml) {
     pugi::xml_document doc;
     // Fragment mode keeps text outside the root, which a lenient parse would silently drop.
-    pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata,
-                       pugi::encoding_utf8);
+    pugi::xml_parse_result parsed = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata,
+        pugi::encoding_utf8);
     Converter converter(xml);
     if (!parsed) {
         converter.failAt(parsed.offset, std::string("malformed XML: ") + parsed.description());

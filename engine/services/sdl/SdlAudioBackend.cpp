@@ -7,7 +7,9 @@
 
 namespace engine {
 
-std::unique_ptr<AudioBackend> createAudioBackend() { return std::make_unique<SdlAudioBackend>(); }
+std::unique_ptr<AudioBackend> createAudioBackend() {
+    return std::make_unique<SdlAudioBackend>();
+}
 
 namespace {
 constexpr int kFrequency = 44100;
@@ -31,7 +33,9 @@ SdlAudioBackend::SdlAudioBackend() {
     }
 }
 
-SdlAudioBackend::~SdlAudioBackend() { close(); }
+SdlAudioBackend::~SdlAudioBackend() {
+    close();
+}
 
 bool SdlAudioBackend::openWithCurrentDriver() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -79,7 +83,9 @@ bool SdlAudioBackend::loadEffect(const std::string& path) {
     return true;
 }
 
-bool SdlAudioBackend::isEffectLoaded(const std::string& path) const { return m_effects.count(path) != 0; }
+bool SdlAudioBackend::isEffectLoaded(const std::string& path) const {
+    return m_effects.count(path) != 0;
+}
 
 int SdlAudioBackend::playEffect(const std::string& path, bool loop) {
     auto it = m_effects.find(path);
@@ -87,7 +93,9 @@ int SdlAudioBackend::playEffect(const std::string& path, bool loop) {
     return Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
 }
 
-bool SdlAudioBackend::isAnyEffectPlaying() const { return m_open && Mix_Playing(-1) > 0; }
+bool SdlAudioBackend::isAnyEffectPlaying() const {
+    return m_open && Mix_Playing(-1) > 0;
+}
 
 void SdlAudioBackend::stopAllEffects() {
     if (m_open) Mix_HaltChannel(-1);
@@ -95,7 +103,8 @@ void SdlAudioBackend::stopAllEffects() {
 
 void SdlAudioBackend::unloadAllEffects() {
     stopAllEffects();
-    for (auto& [path, chunk] : m_effects) Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : m_effects)
+        Mix_FreeChunk(chunk);
     m_effects.clear();
 }
 
@@ -111,7 +120,9 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     return true;
 }
 
-bool SdlAudioBackend::isMusicPlaying() const { return m_open && Mix_PlayingMusic() != 0; }
+bool SdlAudioBackend::isMusicPlaying() const {
+    return m_open && Mix_PlayingMusic() != 0;
+}
 
 void SdlAudioBackend::stopMusic() {
     if (!m_open) return;

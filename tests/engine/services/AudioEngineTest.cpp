@@ -17,7 +17,8 @@ std::string silentWav(int seconds) {
     const uint32_t rate = 22050, samples = rate * uint32_t(seconds), dataBytes = samples * 2;
     std::string w;
     auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            w += char((v >> (8 * i)) & 0xff);
     };
     auto u16 = [&](uint16_t v) {
         w += char(v & 0xff);
@@ -40,7 +41,7 @@ std::string silentWav(int seconds) {
 }
 
 class AudioEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioEngine::shutdown();
         m_savedRoot = FileUtils::shared()->getResourceRoot();
@@ -117,7 +118,7 @@ TEST_F(AudioEngineTest, StopBackgroundMusicEndsTheStream) {
 
 // Sets SDL_AUDIODRIVER for one test and restores it.
 class DriverOverride {
-public:
+  public:
     explicit DriverOverride(const char* driver) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) m_old = old;
         ::setenv("SDL_AUDIODRIVER", driver, 1);
@@ -129,7 +130,7 @@ public:
             ::unsetenv("SDL_AUDIODRIVER");
     }
 
-private:
+  private:
     std::optional<std::string> m_old;
 };
 
@@ -140,7 +141,8 @@ TEST_F(AudioEngineTest, ADriverThatCannotOpenFallsBackOnTheDummyOne) {
     EXPECT_TRUE(audio()->preloadEffect(cue));
     EXPECT_GE(audio()->playEffect(cue), 0);
     AudioEngine::shutdown();
-    EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), std::string("no-such-driver")) << "the environment is left alone";
+    EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), std::string("no-such-driver"))
+        << "the environment is left alone";
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // Saves an environment variable and puts it back afterwards.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
         if (value)
@@ -25,13 +25,13 @@ public:
             ::unsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_savedRoot = files()->getResourceRoot();
         m_savedDirectory = files()->getResourceDirectory();
@@ -128,9 +128,10 @@ TEST_F(FileUtilsTest, ExistenceMeansARegularReadableFile) {
     struct {
         std::string path;
         bool exists;
-    } cases[] = {{"there.txt", true},          {tmp / "there.txt", true}, {"missing.txt", false},
-                 {"folder", false},            {tmp / "folder", false},   {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(files()->isFileExist(c.path), c.exists) << c.path;
+    } cases[] = {{"there.txt", true}, {tmp / "there.txt", true}, {"missing.txt", false},
+                 {"folder", false},   {tmp / "folder", false},   {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(files()->isFileExist(c.path), c.exists) << c.path;
 }
 
 TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {

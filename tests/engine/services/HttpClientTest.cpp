@@ -3,6 +3,7 @@
 #include "engine/services/HttpResponse.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/services/HttpTestServer.h"
+#include "tests/engine/services/RawHttpResponder.h"
 
 #include <arpa/inet.h>
 #include <filesystem>
@@ -56,7 +57,7 @@ void sendGet(const std::string& url, const std::string& tag, HttpRequest::Callba
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { HttpClient::shutdown(); }
     void TearDown() override {
         HttpClient::shutdown();
@@ -81,7 +82,7 @@ protected:
 };
 
 class HttpServerTest : public HttpClientTest {
-protected:
+  protected:
     void SetUp() override {
         HttpClientTest::SetUp();
         server.root().write("hello.txt", "hello from the server");
@@ -102,7 +103,9 @@ struct ServerCase {
     Error error;
     const char* bodyContains;
 };
-void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const ServerCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class ServerAnswers : public HttpServerTest, public ::testing::WithParamInterface<ServerCase> {};
 
@@ -148,16 +151,59 @@ TEST_F(HttpServerTest, ASlowServerHitsTheTimeOut) {
     EXPECT_TRUE(got.body.empty());
 }
 
-TEST_F(HttpServerTest, RedirectsAreFollowedOnlyUpToTheLimit) {
-    HttpClient::Limits limits = HttpClient::shared()->limits();
-    limits.maxRedirects = 0;
-    HttpClient::shared()->setLimits(limits);
-    Received got = fetch(server.url("/folder"));
-    EXPECT_EQ(got.error, Error::TooManyRedirects) << got.errorText;
+// "/hop/N" redirects to "/hop/N-1"; "/hop/0" answers; "/to-file" redirects out of http.
+std::string redirectingReply(const std::string& path) {
+    auto redirect = [](const std::string& to) {
+        return "HTTP/1.0 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    if (path == "/to-file") return redirect("file:///etc/hostname");
+    if (path == "/hop/0") return "HTTP/1.0 200 OK\r\nContent-Length: 7\r\n\r\narrived";
+    if (path.rfind("/hop/", 0) == 0) return redirect("/hop/" + std::to_string(std::stoi(path.substr(5)) - 1));
+    return "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+}
 
-    limits.maxRedirects = 1;
+struct RedirectCase {
+    const char* path;
+    bool succeeded;
+    Error error;
+};
+void PrintTo(const RedirectCase& c, std::ostream* os) {
+    *os << c.path;
+}
+
+class Redirects : public HttpClientTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(Redirects, AreFollowedThreeTimesAndOnlyToHttp) {
+    RawHttpResponder server(redirectingReply);
+    Received got = fetch(server.url(GetParam().path));
+    EXPECT_EQ(got.succeeded, GetParam().succeeded) << got.errorText;
+    EXPECT_EQ(got.error, GetParam().error) << got.errorText;
+    if (got.succeeded) {
+        EXPECT_EQ(got.body, "arrived");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, Redirects,
+                         ::testing::Values(RedirectCase{"/hop/0", true, Error::None},
+                                           RedirectCase{"/hop/3", true, Error::None},
+                                           RedirectCase{"/hop/4", false, Error::TooManyRedirects},
+                                           RedirectCase{"/to-file", false, Error::Unsupported}));
+
+TEST_F(HttpClientTest, ABodyWithoutALengthIsCutOffAtTheLimit) {
+    // HTTP/1.0 without Content-Length: the body ends when the server closes, so only counting
+    // the bytes as they arrive can enforce the limit.
+    RawHttpResponder server([](const std::string& path) {
+        return "HTTP/1.0 200 OK\r\n\r\n" + std::string(path == "/long" ? 11 : 10, 'b');
+    });
+    HttpClient::Limits limits = HttpClient::shared()->limits();
+    limits.maxBodyBytes = 10;
     HttpClient::shared()->setLimits(limits);
-    EXPECT_TRUE(fetch(server.url("/folder")).succeeded);
+    Received got = fetch(server.url("/long"));
+    EXPECT_EQ(got.error, Error::TooLarge) << got.errorText;
+    EXPECT_TRUE(got.body.empty());
+    got = fetch(server.url("/exact"));
+    EXPECT_TRUE(got.succeeded) << got.errorText;
+    EXPECT_EQ(got.body, std::string(10, 'b'));
 }
 
 struct SizeCase {
@@ -165,7 +211,9 @@ struct SizeCase {
     long extraBytes; // beyond the default limit
     bool succeeded;
 };
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.scheme << " limit+" << c.extraBytes; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.scheme << " limit+" << c.extraBytes;
+}
 
 class BodyLimit : public HttpServerTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -192,21 +240,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BodyLimit,
                          ::testing::Values(SizeCase{"http", 0, true}, SizeCase{"http", 1, false},
                                            SizeCase{"file", 0, true}, SizeCase{"file", 1, false}));
 
-TEST_F(HttpServerTest, ASmallerLimitAppliesToChunksAsTheyArrive) {
-    HttpClient::Limits limits = HttpClient::shared()->limits();
-    limits.maxBodyBytes = 10;
-    HttpClient::shared()->setLimits(limits);
-    // The folder listing is generated, so curl learns its length only with the headers.
-    Received got = fetch(server.url("/folder/"));
-    EXPECT_EQ(got.error, Error::TooLarge) << got.errorText;
-    EXPECT_TRUE(fetch(server.url("/folder/inner.txt")).succeeded) << "5 bytes fit";
-}
-
 struct RejectedCase {
     const char* url;
     Error error;
 };
-void PrintTo(const RejectedCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+    *os << '"' << c.url << '"';
+}
 
 class RejectedUrl : public HttpClientTest, public ::testing::WithParamInterface<RejectedCase> {};
 
@@ -222,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Urls, RejectedUrl,
                                            RejectedCase{"javascript:alert(1)", Error::Unsupported},
                                            RejectedCase{"127.0.0.1/no-scheme", Error::Unsupported},
                                            RejectedCase{"", Error::Unsupported},
-                                           RejectedCase{"file://example.com/etc/hostname", Error::Unsupported},
+                                           RejectedCase{"file://example.com/etc/hostname",
+                                                        Error::Unsupported},
                                            RejectedCase{"file:///tmp/a%00b", Error::Unsupported},
                                            RejectedCase{"http://[::1", Error::Unsupported}));
 
@@ -257,14 +298,14 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
 
 // A node that counts its ticks, to see where in the frame a call-back lands.
 class TickProbe : public engine::Node {
-public:
+  public:
     static TickProbe* create() { return engine::createAutoreleased<TickProbe>(); }
     void update(float) override { ++ticks; }
     int ticks = 0;
 };
 
 class HttpFrameTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         HttpClient::shutdown();
@@ -325,7 +366,7 @@ struct TargetLog {
 };
 
 class Downloader : public engine::Ref {
-public:
+  public:
     explicit Downloader(TargetLog* log) : m_log(log) {}
     ~Downloader() override { m_log->destroyed = true; }
     void onHttpRequestCompleted(HttpClient* sender, HttpResponse* response) {
@@ -334,7 +375,7 @@ public:
         m_log->sender = sender;
     }
 
-private:
+  private:
     TargetLog* m_log;
 };
 
@@ -406,7 +447,8 @@ TEST_F(HttpServerTest, ManyRequestsAreEachAnsweredOnce) {
     constexpr int kRequests = 12;
     Received got[kRequests];
     for (int i = 0; i < kRequests; ++i)
-        sendGet(server.url(i % 3 ? "/hello.txt" : "/missing.txt"), "r" + std::to_string(i), recordInto(got[i]));
+        sendGet(server.url(i % 3 ? "/hello.txt" : "/missing.txt"), "r" + std::to_string(i),
+                recordInto(got[i]));
     ASSERT_TRUE(HttpClient::shared()->waitUntilIdle(kPatience));
     HttpClient::dispatchPendingCompletions();
     for (int i = 0; i < kRequests; ++i) {

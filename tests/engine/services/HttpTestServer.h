@@ -14,7 +14,7 @@
 extern char** environ;
 
 class HttpTestServer {
-public:
+  public:
     HttpTestServer() {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -25,15 +25,17 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addclose(&actions, out[1]);
         std::string dir = m_root.path();
-        const char* argv[] = {"python3", "-u", "-m", "http.server", "--bind", "127.0.0.1",
-                              "--directory", dir.c_str(), "0", nullptr};
-        if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+        const char* argv[] = {"python3",   "-u",          "-m",        "http.server", "--bind",
+                              "127.0.0.1", "--directory", dir.c_str(), "0",           nullptr};
+        if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..." comes once it listens.
         std::string line;
         char c;
-        while (m_pid && line.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) line += c;
+        while (m_pid && line.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1)
+            line += c;
         ::close(out[0]);
         size_t at = line.find(" port ");
         if (at != std::string::npos) m_port = std::atoi(line.c_str() + at + 6);
@@ -54,7 +56,7 @@ public:
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
 
-private:
+  private:
     TempDirectory m_root;
     pid_t m_pid = 0;
     int m_port = 0;

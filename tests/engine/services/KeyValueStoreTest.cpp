@@ -1,7 +1,7 @@
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
-#include "engine/services/KeyValueStore.h"
 #include "tests/engine/services/TempDirectory.h"
 
 #include <climits>
@@ -18,7 +18,7 @@ using engine::KeyValueStore;
 namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FileUtils::shared()->setWritablePath(tmp.path());
         KeyValueStore::purgeShared();
@@ -68,7 +68,8 @@ const TextCase kAwkwardTexts[] = {
 };
 
 TEST_F(KeyValueStoreTest, AwkwardTextsSurviveAFlushAndReload) {
-    for (const TextCase& c : kAwkwardTexts) store()->setStringForKey(c.key, c.value);
+    for (const TextCase& c : kAwkwardTexts)
+        store()->setStringForKey(c.key, c.value);
     ASSERT_TRUE(store()->flush()) << store()->lastError();
     KeyValueStore* again = reopen();
     EXPECT_FALSE(again->loadedFromCorruptFile());
@@ -82,15 +83,17 @@ TEST_F(KeyValueStoreTest, AwkwardTextsSurviveAFlushAndReload) {
 TEST_F(KeyValueStoreTest, IntegersSurviveAFlushAndReload) {
     const std::pair<std::string, int> cases[] = {
         {"zero", 0}, {"minus one", -1}, {"min", INT_MIN}, {"max", INT_MAX}, {"<odd \"key\">", 1234567}};
-    for (const auto& [key, value] : cases) store()->setIntegerForKey(key, value);
+    for (const auto& [key, value] : cases)
+        store()->setIntegerForKey(key, value);
     ASSERT_TRUE(store()->flush()) << store()->lastError();
     KeyValueStore* again = reopen();
-    for (const auto& [key, value] : cases) EXPECT_EQ(again->getIntegerForKey(key, 99), value) << key;
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(again->getIntegerForKey(key, 99), value) << key;
 }
 
 TEST_F(KeyValueStoreTest, IntegerReadsOnlyWholeNumbersInRange) {
     const std::pair<const char*, int> cases[] = {
-        {"42", 42}, {"-7", -7}, {"", 99}, {"12abc", 99}, {" 5", 99}, {"5 ", 99},
+        {"42", 42},         {"-7", -7},          {"", 99},     {"12abc", 99}, {" 5", 99}, {"5 ", 99},
         {"2147483648", 99}, {"-2147483649", 99}, {"0x10", 99}, {"1.5", 99}};
     for (const auto& [text, expected] : cases) {
         store()->setStringForKey("k", text);
@@ -191,7 +194,7 @@ TEST_F(KeyValueStoreTest, RepeatedCorruptionKeepsEveryCopy) {
 
 // Lets a flush fail on a write in the middle of the file, as a full disk does.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -204,7 +207,7 @@ public:
         std::signal(SIGXFSZ, m_oldHandler);
     }
 
-private:
+  private:
     rlimit m_old{};
     void (*m_oldHandler)(int);
 };
@@ -249,7 +252,8 @@ TEST_F(KeyValueStoreTest, KillingTheProcessMidFlushLeavesAWholeOldOrNewFile) {
             int first = s->getIntegerForKey("generation", 0) + 1;
             for (int generation = first;; ++generation) {
                 std::string value(kValueBytes, char('a' + generation % 26));
-                for (int k = 0; k < kKeys; ++k) s->setStringForKey("key " + std::to_string(k), value);
+                for (int k = 0; k < kKeys; ++k)
+                    s->setStringForKey("key " + std::to_string(k), value);
                 s->setIntegerForKey("generation", generation);
                 if (!s->flush()) ::_exit(3);
                 if (generation == first && ::write(ready[1], "!", 1) != 1) ::_exit(4);
@@ -266,13 +270,15 @@ TEST_F(KeyValueStoreTest, KillingTheProcessMidFlushLeavesAWholeOldOrNewFile) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
 
         KeyValueStore* s = reopen();
-        ASSERT_FALSE(s->loadedFromCorruptFile()) << TempDirectory::read(s->corruptFilePath()).size() << " bytes";
+        ASSERT_FALSE(s->loadedFromCorruptFile())
+            << TempDirectory::read(s->corruptFilePath()).size() << " bytes";
         int generation = s->getIntegerForKey("generation", -1);
         ASSERT_GT(generation, newestSeen) << "a flush that completed was lost";
         newestSeen = generation;
         std::string value(kValueBytes, char('a' + generation % 26));
         ASSERT_EQ(s->size(), size_t(kKeys + 1));
-        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s->getStringForKey("key " + std::to_string(k)), value) << k;
+        for (int k = 0; k < kKeys; ++k)
+            ASSERT_EQ(s->getStringForKey("key " + std::to_string(k)), value) << k;
         EXPECT_EQ(filesInDirectory(), std::vector<std::string>{KeyValueStore::kFileName})
             << "a temporary from the killed flush is cleared at load";
     }

@@ -16,20 +16,21 @@ namespace {
 constexpr const char* kForeground = "event_come_to_foreground";
 
 class Payload : public Ref {
-public:
+  public:
     explicit Payload(bool* destroyed) : m_destroyed(destroyed) {}
     ~Payload() override { *m_destroyed = true; }
 
-private:
+  private:
     bool* m_destroyed;
 };
 
 // Observers are the addresses of these slots; every call is logged as "<observer>:<name>".
 // Public, so that the tables of handler actions below can reach them.
 class NotificationCenterTest : public ::testing::Test {
-public:
+  public:
     void TearDown() override {
-        for (const int& o : observers) center()->removeAllObservers(&o);
+        for (const int& o : observers)
+            center()->removeAllObservers(&o);
     }
     static NotificationCenter* center() { return NotificationCenter::shared(); }
     NotificationCenter::Handler logger(int index, const std::string& name) {
@@ -108,9 +109,12 @@ struct ReentryCase {
     std::vector<std::string> expectedFirstPost;
     std::vector<std::string> expectedSecondPost;
 };
-void PrintTo(const ReentryCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ReentryCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
-class NotificationReentry : public NotificationCenterTest, public ::testing::WithParamInterface<ReentryCase> {};
+class NotificationReentry : public NotificationCenterTest,
+                            public ::testing::WithParamInterface<ReentryCase> {};
 
 TEST_P(NotificationReentry, IsSafeAndPredictable) {
     const ReentryCase& c = GetParam();
@@ -131,47 +135,49 @@ TEST_P(NotificationReentry, IsSafeAndPredictable) {
     EXPECT_EQ(log, c.expectedSecondPost);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, NotificationReentry,
-    ::testing::Values(
-        ReentryCase{"removes itself",
-                    [](NotificationCenterTest& t) { t.center()->removeObserver(&t.observers[0], "n"); },
-                    {"0:n", "1:n", "2:n"},
-                    {"1:n", "2:n"}},
-        ReentryCase{"removes one not yet called",
-                    [](NotificationCenterTest& t) { t.center()->removeObserver(&t.observers[2], "n"); },
-                    {"0:n", "1:n"},
-                    {"0:n", "1:n"}},
-        ReentryCase{"removes everything of itself and another",
-                    [](NotificationCenterTest& t) {
-                        t.center()->removeAllObservers(&t.observers[0]);
-                        t.center()->removeAllObservers(&t.observers[1]);
-                    },
-                    {"0:n", "2:n"},
-                    {"2:n"}},
-        ReentryCase{"adds an observer, called from the next post on",
-                    [](NotificationCenterTest& t) { t.observe(3, "n"); },
-                    {"0:n", "1:n", "2:n"},
-                    {"0:n", "1:n", "2:n", "3:n"}},
-        ReentryCase{"re-adds one it removed, now at the end",
-                    [](NotificationCenterTest& t) {
-                        t.center()->removeObserver(&t.observers[1], "n");
-                        t.observe(1, "n");
-                    },
-                    {"0:n", "2:n"},
-                    {"0:n", "2:n", "1:n"}},
-        ReentryCase{"posts another name from inside",
-                    [](NotificationCenterTest& t) {
-                        t.observe(3, "inner");
-                        t.center()->postNotification("inner");
-                    },
-                    {"0:n", "3:inner", "1:n", "2:n"},
-                    {"0:n", "1:n", "2:n"}}),
-    [](const ::testing::TestParamInfo<ReentryCase>& info) {
-        std::string name;
-        for (char ch : std::string(info.param.label))
-            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Changes, NotificationReentry,
+                         ::testing::Values(ReentryCase{"removes itself",
+                                                       [](NotificationCenterTest& t) {
+                                                           t.center()->removeObserver(&t.observers[0], "n");
+                                                       },
+                                                       {"0:n", "1:n", "2:n"},
+                                                       {"1:n", "2:n"}},
+                                           ReentryCase{"removes one not yet called",
+                                                       [](NotificationCenterTest& t) {
+                                                           t.center()->removeObserver(&t.observers[2], "n");
+                                                       },
+                                                       {"0:n", "1:n"},
+                                                       {"0:n", "1:n"}},
+                                           ReentryCase{"removes everything of itself and another",
+                                                       [](NotificationCenterTest& t) {
+                                                           t.center()->removeAllObservers(&t.observers[0]);
+                                                           t.center()->removeAllObservers(&t.observers[1]);
+                                                       },
+                                                       {"0:n", "2:n"},
+                                                       {"2:n"}},
+                                           ReentryCase{"adds an observer, called from the next post on",
+                                                       [](NotificationCenterTest& t) { t.observe(3, "n"); },
+                                                       {"0:n", "1:n", "2:n"},
+                                                       {"0:n", "1:n", "2:n", "3:n"}},
+                                           ReentryCase{"re-adds one it removed, now at the end",
+                                                       [](NotificationCenterTest& t) {
+                                                           t.center()->removeObserver(&t.observers[1], "n");
+                                                           t.observe(1, "n");
+                                                       },
+                                                       {"0:n", "2:n"},
+                                                       {"0:n", "2:n", "1:n"}},
+                                           ReentryCase{"posts another name from inside",
+                                                       [](NotificationCenterTest& t) {
+                                                           t.observe(3, "inner");
+                                                           t.center()->postNotification("inner");
+                                                       },
+                                                       {"0:n", "3:inner", "1:n", "2:n"},
+                                                       {"0:n", "1:n", "2:n"}}),
+                         [](const ::testing::TestParamInfo<ReentryCase>& info) {
+                             std::string name;
+                             for (char ch : std::string(info.param.label))
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                             return name;
+                         });
 
 } // namespace

@@ -31,18 +31,23 @@ const char* const kSeeds[] = {
 <key>n</key><array><array><array><dict/></array></array></array><key>s</key><string>  </string></dict></plist>)",
 };
 
-const char* const kTokens[] = {"<dict>",   "</dict>", "<array>", "</array>", "<key>",  "</key>",     "<string>",
-                               "</string>", "<true/>", "<false/>", "<integer>", "</integer>", "<real>", "</real>",
-                               "&amp;",    "&#x41;",  "&#0;",    "<![CDATA[", "]]>",     "<!--",   "-->",
-                               "<?pi?>",   "\"",      "<",       ">",        "/",        "\xff",   "\0"};
+const char* const kTokens[] = {"<dict>",   "</dict>",   "<array>", "</array>", "<key>",     "</key>",
+                               "<string>", "</string>", "<true/>", "<false/>", "<integer>", "</integer>",
+                               "<real>",   "</real>",   "&amp;",   "&#x41;",   "&#0;",      "<![CDATA[",
+                               "]]>",      "<!--",      "-->",     "<?pi?>",   "\"",        "<",
+                               ">",        "/",         "\xff",    "\0"};
 
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -59,11 +64,16 @@ void write(const PlistValue& v, std::string& out) {
         return;
     case PlistValue::Kind::Array:
         out += "<array>";
-        for (const PlistValue& item : v.items()) write(item, out);
+        for (const PlistValue& item : v.items())
+            write(item, out);
         out += "</array>";
         return;
-    case PlistValue::Kind::True: out += "<true/>"; return;
-    case PlistValue::Kind::False: out += "<false/>"; return;
+    case PlistValue::Kind::True:
+        out += "<true/>";
+        return;
+    case PlistValue::Kind::False:
+        out += "<false/>";
+        return;
     default: {
         std::string name = PlistValue::kindName(v.kind());
         out += "<" + name + ">" + escaped(v.text()) + "</" + name + ">";
@@ -81,7 +91,8 @@ void expectWellFormedTree(const PlistValue& v, int depth) {
             expectWellFormedTree(value, depth + 1);
         }
     } else if (v.isArray()) {
-        for (const PlistValue& item : v.items()) expectWellFormedTree(item, depth + 1);
+        for (const PlistValue& item : v.items())
+            expectWellFormedTree(item, depth + 1);
     } else {
         EXPECT_TRUE(v.entries().empty() && v.items().empty());
     }

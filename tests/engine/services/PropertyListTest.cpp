@@ -42,8 +42,10 @@ TEST(PropertyListTest, ReadsAnAdSettingsFileIntoATree) {
     const PlistValue& top = *r.value;
     ASSERT_TRUE(top.isDictionary());
     std::vector<std::string> keys;
-    for (const auto& [key, value] : top.entries()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"root", "enableIconAd", "timeAdRefreshTime", "popupAd", "note"}))
+    for (const auto& [key, value] : top.entries())
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"root", "enableIconAd", "timeAdRefreshTime", "popupAd", "note"}))
         << "file order";
 
     const PlistValue* root = top.find("root");
@@ -70,13 +72,16 @@ struct ScalarCase {
     Kind kind;
     const char* text;
 };
-void PrintTo(const ScalarCase& c, std::ostream* os) { *os << c.element; }
+void PrintTo(const ScalarCase& c, std::ostream* os) {
+    *os << c.element;
+}
 
 class PlistScalar : public ::testing::TestWithParam<ScalarCase> {};
 
 TEST_P(PlistScalar, KeepsItsTextAndKind) {
     const ScalarCase& c = GetParam();
-    PropertyList::Result r = PropertyList::parse(plist(std::string("<dict><key>v</key>") + c.element + "</dict>"));
+    PropertyList::Result r =
+        PropertyList::parse(plist(std::string("<dict><key>v</key>") + c.element + "</dict>"));
     ASSERT_TRUE(r) << r.error;
     const PlistValue* v = r.value->find("v");
     ASSERT_NE(v, nullptr);
@@ -87,30 +92,30 @@ TEST_P(PlistScalar, KeepsItsTextAndKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, PlistScalar,
-    ::testing::Values(ScalarCase{"<string>plain</string>", Kind::String, "plain"},
-                      ScalarCase{"<string>a &amp; b &lt;c&gt;</string>", Kind::String, "a & b <c>"},
-                      ScalarCase{"<string>  spaced  </string>", Kind::String, "  spaced  "},
-                      ScalarCase{"<string>   </string>", Kind::String, "   "},
-                      ScalarCase{"<string/>", Kind::String, ""},
-                      ScalarCase{"<string><![CDATA[<raw>&]]></string>", Kind::String, "<raw>&"},
-                      ScalarCase{"<string>ア&#x30A4;</string>", Kind::String, "アイ"},
-                      ScalarCase{"<string>two\nlines</string>", Kind::String, "two\nlines"},
-                      ScalarCase{"<integer>42</integer>", Kind::Integer, "42"},
-                      ScalarCase{"<integer> -7\n</integer>", Kind::Integer, "-7"},
-                      ScalarCase{"<integer>+3</integer>", Kind::Integer, "+3"},
-                      ScalarCase{"<integer>99999999999999999999</integer>", Kind::Integer, "99999999999999999999"},
-                      ScalarCase{"<real>1.5</real>", Kind::Real, "1.5"},
-                      ScalarCase{"<real>-2e3</real>", Kind::Real, "-2e3"},
-                      ScalarCase{"<real>7</real>", Kind::Real, "7"},
-                      ScalarCase{"<true/>", Kind::True, "true"},
-                      ScalarCase{"<false></false>", Kind::False, "false"}));
+    ::testing::Values(
+        ScalarCase{"<string>plain</string>", Kind::String, "plain"},
+        ScalarCase{"<string>a &amp; b &lt;c&gt;</string>", Kind::String, "a & b <c>"},
+        ScalarCase{"<string>  spaced  </string>", Kind::String, "  spaced  "},
+        ScalarCase{"<string>   </string>", Kind::String, "   "}, ScalarCase{"<string/>", Kind::String, ""},
+        ScalarCase{"<string><![CDATA[<raw>&]]></string>", Kind::String, "<raw>&"},
+        ScalarCase{"<string>ア&#x30A4;</string>", Kind::String, "アイ"},
+        ScalarCase{"<string>two\nlines</string>", Kind::String, "two\nlines"},
+        ScalarCase{"<integer>42</integer>", Kind::Integer, "42"},
+        ScalarCase{"<integer> -7\n</integer>", Kind::Integer, "-7"},
+        ScalarCase{"<integer>+3</integer>", Kind::Integer, "+3"},
+        ScalarCase{"<integer>99999999999999999999</integer>", Kind::Integer, "99999999999999999999"},
+        ScalarCase{"<real>1.5</real>", Kind::Real, "1.5"},
+        ScalarCase{"<real>-2e3</real>", Kind::Real, "-2e3"}, ScalarCase{"<real>7</real>", Kind::Real, "7"},
+        ScalarCase{"<true/>", Kind::True, "true"}, ScalarCase{"<false></false>", Kind::False, "false"}));
 
 struct FailureCase {
     const char* label;
     std::string xml;
     const char* message; // a fragment of the error
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PlistFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -123,7 +128,9 @@ TEST_P(PlistFailure, SaysWhatAndWhereWithoutATree) {
     EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
 }
 
-std::string inDict(const std::string& body) { return plist("<dict>" + body + "</dict>"); }
+std::string inDict(const std::string& body) {
+    return plist("<dict>" + body + "</dict>");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PlistFailure,
@@ -143,14 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"key without value", inDict("<key>a</key>"), "\"a\" has no value"},
         FailureCase{"key after key", inDict("<key>a</key><key>b</key><true/>"), "\"a\" has no value"},
         FailureCase{"value without key", inDict("<string>x</string>"), "<string> where a <key> belongs"},
-        FailureCase{"duplicate key", inDict("<key>a</key><true/><key>a</key><false/>"), "\"a\" appears twice"},
+        FailureCase{"duplicate key", inDict("<key>a</key><true/><key>a</key><false/>"),
+                    "\"a\" appears twice"},
         FailureCase{"text in a dict", inDict("<key>a</key><true/>loose"), "text in a <dict>"},
-        FailureCase{"text in an array", inDict("<key>a</key><array><true/>loose</array>"), "text in a <array>"},
+        FailureCase{"text in an array", inDict("<key>a</key><array><true/>loose</array>"),
+                    "text in a <array>"},
         FailureCase{"key in an array", inDict("<key>a</key><array><key>k</key></array>"), "<key> outside"},
         FailureCase{"element in a key", inDict("<key><b/></key><true/>"), "<key> holds an element"},
         FailureCase{"element in a string", inDict("<key>a</key><string>x<b/></string>"), "<string> holds"},
         FailureCase{"unknown element", inDict("<key>a</key><data>AAAA</data>"), "unsupported element <data>"},
-        FailureCase{"word as integer", inDict("<key>a</key><integer>ten</integer>"), "<integer> holds \"ten\""},
+        FailureCase{"word as integer", inDict("<key>a</key><integer>ten</integer>"),
+                    "<integer> holds \"ten\""},
         FailureCase{"fraction as integer", inDict("<key>a</key><integer>1.5</integer>"), "<integer> holds"},
         FailureCase{"empty integer", inDict("<key>a</key><integer/>"), "<integer> holds"},
         FailureCase{"word as real", inDict("<key>a</key><real>1.2.3</real>"), "<real> holds"},
@@ -171,7 +181,8 @@ TEST(PropertyListTest, NestingUpToTheLimitIsFine) {
 }
 
 TEST(PropertyListTest, ErrorsPointAtTheLineAndColumn) {
-    PropertyList::Result r = PropertyList::parse("<plist>\n<dict>\n  <key>a</key><integer>x</integer>\n</dict></plist>");
+    PropertyList::Result r =
+        PropertyList::parse("<plist>\n<dict>\n  <key>a</key><integer>x</integer>\n</dict></plist>");
     EXPECT_EQ(r.error.rfind("line 3, column 16:", 0), 0u) << r.error;
     r = PropertyList::parse("<plist>\n<dict>\n</plist>");
     EXPECT_EQ(r.error.rfind("line 3,", 0), 0u) << r.error;
