@@ -1,0 +1,63 @@
+// Texts read as Android reads its string resources.
+#include "host/desktop/AndroidStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct UnescapeCase {
+    const char* raw;
+    const char* text;
+};
+
+TEST(AndroidStrings, UnescapesAsAndroidDoes) {
+    const UnescapeCase cases[] = {
+        {"plain", "plain"},
+        {"two\\nlines", "two\nlines"},
+        {"Haru\\'s room", "Haru's room"},
+        {"say \\\"hi\\\"", "say \"hi\""},
+        {"back\\\\slash", "back\\slash"},
+        {"tab\\there", "tab\there"},
+        {"\\@home \\?", "@home ?"},
+        {"\\u3042\\u00e9", "あé"},
+        {"\\u12", "u12"},
+        {"  trimmed  ends  ", "trimmed ends"},
+        {"runs\n   of\t\twhite   space", "runs of white space"},
+        {"\"  kept  in  quotes  \"", "  kept  in  quotes  "},
+        {"a\\n b", "a\n b"},
+        {"日本語\\nです", "日本語\nです"},
+        {"", ""},
+    };
+    for (const UnescapeCase& c : cases)
+        EXPECT_EQ(AndroidStrings::Unescape(c.raw), c.text) << c.raw;
+}
+
+TEST(AndroidStrings, ReadsTheStringElementsOfADocument) {
+    AndroidStrings s;
+    ASSERT_TRUE(s.LoadText("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n"
+                           "  <!-- a comment -->\n"
+                           "  <string name=\"A\">one\\ntwo</string>\n"
+                           "  <string name=\"B\">x &amp; y &lt;z&gt;</string>\n"
+                           "  <string name=\"C\"><b>bold</b> text</string>\n"
+                           "  <string-array name=\"D\"><item>no</item></string-array>\n"
+                           "</resources>\n"));
+    EXPECT_EQ(s.Find("A"), "one\ntwo");
+    EXPECT_EQ(s.Find("B"), "x & y <z>");
+    EXPECT_EQ(s.Find("C"), "bold text");
+    EXPECT_EQ(s.Find("D"), std::nullopt);
+    EXPECT_EQ(s.Find("missing"), std::nullopt);
+}
+
+TEST(AndroidStrings, ABrokenDocumentLoadsNothingAndSaysWhy) {
+    AndroidStrings s;
+    std::string error;
+    EXPECT_FALSE(s.LoadText("<resources><string name=\"A\">open", &error));
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(s.LoadText("<other/>", &error));
+    EXPECT_NE(error.find("resources"), std::string::npos);
+    EXPECT_FALSE(s.LoadFile("/nonexistent/strings.xml", &error));
+    EXPECT_NE(error.find("/nonexistent/strings.xml"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The built pennow program run end to end, headless: the launch sequence on screen, the data
+// directory after the way out, scripted input, the quit question, and the exit codes.
+#include "engine/render/Image.h"
+#include "tests/tools/desktop/TempDir.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs pennow with `args` (no shell), its output kept in files of `dir`.
+RunResult Pennow(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), PENNOW_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The sanitized program must know about the font library's caches kept until exit.
+    setenv("LSAN_OPTIONS", "suppressions=" PENNOW_SOURCE_DIR "/tests/lsan.supp", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    pid_t pid = 0;
+    RunResult run;
+    if (posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    run.out = TempDir::Read(out);
+    run.err = TempDir::Read(err);
+    return run;
+}
+
+const engine::Image& Splash() {
+    static const engine::Image splash =
+        engine::Image::load(PENNOW_ASSETS_DIR "/hd/Default.png").value_or(engine::Image());
+    return splash;
+}
+
+// How a saved frame compares with the splash: the best k for frame = k x splash over a grid of
+// points (the cross-fade goes through black, so every stage of it is such a picture) and the
+// largest channel difference left over.
+struct SplashFit {
+    double k = 0;
+    int worst = 0;
+};
+
+SplashFit FitSplash(const engine::Image& frame) {
+    const engine::Image& s = Splash();
+    double sf = 0, ss = 0;
+    std::vector<std::pair<const uint8_t*, const uint8_t*>> points;
+    for (int gy = 1; gy < 16; ++gy)
+        for (int gx = 1; gx < 10; ++gx) {
+            int x = gx * 64 + 7, y = gy * 60 - 13;
+            points.emplace_back(frame.pixel(x, y), s.pixel(x, y));
+        }
+    for (auto [f, p] : points)
+        for (int c = 0; c < 3; ++c) {
+            sf += double(f[c]) * p[c];
+            ss += double(p[c]) * p[c];
+        }
+    SplashFit fit;
+    fit.k = ss > 0 ? sf / ss : 0;
+    for (auto [f, p] : points)
+        for (int c = 0; c < 3; ++c)
+            fit.worst = std::max(fit.worst, int(std::lround(std::fabs(f[c] - fit.k * p[c]))));
+    return fit;
+}
+
+engine::Image LoadFrame(const std::string& path) {
+    std::optional<engine::Image> image = engine::Image::load(path);
+    EXPECT_TRUE(image.has_value()) << path;
+    return image.value_or(engine::Image());
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(Splash().width, 640) << "the hd splash is built"; }
+    TempDir dir;
+};
+
+enum class Stage { Splash, CrossFade, Room };
+
+struct LaunchCase {
+    const char* frames;
+    Stage stage;
+};
+
+TEST_F(ProgramTest, TheLaunchShowsTheSplashThenCrossFadesThroughBlackIntoTheRoom) {
+    // 0.5 s of splash, a frame each for the loading picture, the preload and the change, then a
+    // 0.5 s cross-fade: at 60 frames a second the splash darkens from about frame 35 to 49, and
+    // the (still black) room comes up until frame 64.
+    const LaunchCase cases[] = {{"10", Stage::Splash},
+                                {"28", Stage::Splash},
+                                {"40", Stage::CrossFade},
+                                {"44", Stage::CrossFade},
+                                {"120", Stage::Room}};
+    for (const LaunchCase& c : cases) {
+        RunResult run = Pennow(dir, {"--headless", "--frames", c.frames, "--screenshot", dir / "out.png",
+                                     "--data-dir", dir / "data"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        engine::Image frame = LoadFrame(dir / "out.png");
+        ASSERT_EQ(frame.width, 640);
+        ASSERT_EQ(frame.height, 960);
+        SplashFit fit = FitSplash(frame);
+        switch (c.stage) {
+        case Stage::Splash:
+            EXPECT_NEAR(fit.k, 1.0, 0.01) << c.frames;
+            EXPECT_LE(fit.worst, 3) << c.frames;
+            break;
+        case Stage::CrossFade:
+            EXPECT_GT(fit.k, 0.05) << c.frames;
+            EXPECT_LT(fit.k, 0.95) << c.frames;
+            EXPECT_LE(fit.worst, 6) << c.frames << " is a darkened splash";
+            break;
+        case Stage::Room:
+            // No longer the splash at any brightness: black, or the room's own picture.
+            EXPECT_TRUE(fit.k < 0.05 || fit.worst > 40) << "k " << fit.k << " worst " << fit.worst;
+            break;
+        }
+    }
+}
+
+TEST_F(ProgramTest, TheLoadingPictureSitsAtTheBottomRightBeforeTheFade) {
+    RunResult run = Pennow(
+        dir, {"--headless", "--frames", "33", "--screenshot", dir / "out.png", "--data-dir", dir / "d"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Image frame = LoadFrame(dir / "out.png");
+    engine::Image loading =
+        engine::Image::load(PENNOW_ASSETS_DIR "/hd/loading.png").value_or(engine::Image());
+    ASSERT_EQ(loading.width, 80);
+    // Its top-left corner at (width - 82, 20) points, drawn twice as large with each texel a
+    // 2 x 2 pixel block: pixels (476, 920) to (636, 960).
+    int opaque = 0;
+    for (int ty = 0; ty < loading.height; ++ty)
+        for (int tx = 0; tx < loading.width; ++tx) {
+            const uint8_t* t = loading.pixel(tx, ty);
+            if (t[3] != 255) continue;
+            ++opaque;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(frame.pixel(476 + 2 * tx + 1, 920 + 2 * ty + 1)[c], t[c], 3) << tx << "," << ty;
+        }
+    ASSERT_GT(opaque, 0);
+    EXPECT_LE(FitSplash(frame).worst, 3) << "elsewhere still the splash";
+}
+
+TEST_F(ProgramTest, TheWayOutSavesAndBacksTheStoreUp) {
+    RunResult run = Pennow(dir, {"--headless", "--frames", "120", "--data-dir", dir / "data", "--seed", "7"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Init Random = "), std::string::npos);
+    const std::string store = TempDir::Read(dir / "data/UserDefault.xml");
+    EXPECT_FALSE(store.empty());
+    EXPECT_EQ(TempDir::Read(dir / "data/backup/UserDefault.xml"), store);
+    // The same seed and clock give the same launch.
+    RunResult again =
+        Pennow(dir, {"--headless", "--frames", "1", "--data-dir", dir / "other", "--seed", "7"});
+    EXPECT_EQ(again.out.substr(0, again.out.find('\n')), run.out.substr(0, run.out.find('\n')));
+}
+
+struct ScriptCase {
+    const char* script;
+    const char* complaint; // expected on stderr; nullptr: none
+};
+
+TEST_F(ProgramTest, AScriptTapsGoesAwaySleepsAndQuits) {
+    const ScriptCase cases[] = {
+        {"# splash, a tap, time away, back again, out\n"
+         "10 screenshot SHOT\n"
+         "40 tap 160 240\n"
+         "80 background\n"
+         "81 sleep 3600\n"
+         "82 foreground\n"
+         "90 quit\n",
+         nullptr},
+        {"10 screenshot SHOT\n20 sleep 5\n30 quit\n",
+         "line 2 (frame 20): sleep only while in the background"},
+    };
+    for (const ScriptCase& c : cases) {
+        std::string text = c.script;
+        const std::string shot = dir / "shot.png";
+        text.replace(text.find("SHOT"), 4, shot);
+        TempDir::Write(dir / "s.txt", text);
+        RunResult run = Pennow(dir, {"--headless", "--script", dir / "s.txt", "--data-dir", dir / "data",
+                                     "--screenshot", dir / "last.png"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (c.complaint)
+            EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err.find("pennow:"), std::string::npos) << run.err;
+        EXPECT_LE(FitSplash(LoadFrame(shot)).worst, 3) << "frame 10 shows the splash";
+        EXPECT_EQ(LoadFrame(dir / "last.png").width, 640);
+    }
+}
+
+TEST_F(ProgramTest, TheBackKeyAsksToQuitAndAHeadlessYesEndsTheRunAtOnce) {
+    TempDir::Write(dir / "s.txt", "20 back\n");
+    RunResult run = Pennow(dir, {"--headless", "--frames", "600", "--script", dir / "s.txt", "--log-host",
+                                 "--data-dir", dir / "data", "--screenshot", dir / "last.png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(
+                  R"("method":"ShowQuitMessageBox","signature":"()V","args":[],"result":null,"note":"yes")"),
+              std::string::npos)
+        << run.err;
+    // Had the run gone on to frame 600 the splash would be long gone.
+    EXPECT_LE(FitSplash(LoadFrame(dir / "last.png")).worst, 3);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/UserDefault.xml"));
+}
+
+struct ExitCase {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says; // on stdout for 0, stderr otherwise
+};
+
+TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
+    TempDir::Write(dir / "bad.txt", "10 tap 1 2\n11 teleport 5 5\n");
+    TempDir::Write(dir / "endless.txt", "10 tap 1 2\n");
+    const ExitCase cases[] = {
+        {{"--help"}, 0, "--script FILE"},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--headless", "--frames", "ten"}, 2, "--frames takes a whole number"},
+        {{"--lang", "fr", "--headless", "--frames", "1"}, 2, "--lang takes en or ja"},
+        {{"--headless", "--script", dir / "bad.txt"}, 2, "bad.txt: line 2: unknown command 'teleport'"},
+        {{"--headless", "--script", dir / "endless.txt"}, 2, "needs a 'quit' line"},
+        {{"--headless", "--script", dir / "missing.txt"}, 2, "cannot read the script"},
+    };
+    for (const ExitCase& c : cases) {
+        RunResult run = Pennow(dir, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.says;
+        EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(c.says), std::string::npos)
+            << run.out << run.err;
+        EXPECT_EQ(run.out.find("Init Random"), std::string::npos) << "the game never launched";
+    }
+}
+
+} // namespace
