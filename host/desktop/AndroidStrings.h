@@ -7,7 +7,7 @@
 #include <string>
 
 class AndroidStrings {
-  public:
+public:
     // False (and `error` says why) when the file cannot be read as XML; the table is then empty.
     bool LoadFile(const std::string& path, std::string* error = nullptr);
     bool LoadText(const std::string& xml, std::string* error = nullptr);
@@ -20,6 +20,6 @@ class AndroidStrings {
     // double quotes are dropped.
     static std::string Unescape(const std::string& raw);
 
-  private:
+private:
     std::map<std::string, std::string> m_texts;
 };

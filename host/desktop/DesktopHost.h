@@ -18,7 +18,7 @@
 #include <vector>
 
 class DesktopHost : public HostBridge {
-  public:
+public:
     using Language = DesktopOptions::Language;
 
     struct Config {
@@ -54,7 +54,7 @@ class DesktopHost : public HostBridge {
     // The --log-host line of a call, without the line break.
     static std::string LogLine(const Record& record);
 
-  private:
+private:
     using Handler = HostResult (DesktopHost::*)(const HostCall& call, std::string& note);
     struct Entry {
         Handler handler;

@@ -13,14 +13,14 @@ class SdlPlatform;
 } // namespace engine
 
 class DesktopProgram {
-  public:
+public:
     // The process's exit code: 0 done, 1 the program could not run, 2 a bad command line or script.
     static int Main(int argc, char** argv);
 
     // The built assets: "assets" beside the executable when it is there, else the build's own.
     static std::string AssetsDir();
 
-  private:
+private:
     DesktopProgram(const DesktopOptions& options, std::optional<InputScript> script)
         : m_options(options), m_script(std::move(script)) {}
     int RunGame();

@@ -57,7 +57,7 @@ Texture2D* demoWindow() {
 }
 
 class DemoLayer : public LayerColor {
-  public:
+public:
     static Scene* scene(int page) {
         Scene* s = Scene::create();
         auto* layer = createAutoreleased<DemoLayer>(page);
@@ -115,7 +115,7 @@ class DemoLayer : public LayerColor {
         Director::shared()->replaceScene(TransitionFade::create(0.5f, scene(m_page + 1)));
     }
 
-  private:
+private:
     int m_page = 0;
     Sprite* m_follower = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "engine/platform/Application.h"
 
 class EngineDemo : public engine::Application {
-  public:
+public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

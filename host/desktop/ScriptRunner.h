@@ -14,7 +14,7 @@ class SdlPlatform;
 } // namespace engine
 
 class ScriptRunner {
-  public:
+public:
     ScriptRunner(InputScript script, engine::SdlPlatform& platform, engine::Application& app);
 
     // False once the script has quit: the run then ends the way closing the window does.
@@ -23,7 +23,7 @@ class ScriptRunner {
     // The script's own touch; the mouse and real fingers use other ids.
     static constexpr int kTouchId = -1;
 
-  private:
+private:
     void Run(const InputScript::Command& c);
 
     InputScript m_script;

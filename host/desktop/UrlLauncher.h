@@ -7,7 +7,7 @@
 #include <vector>
 
 class UrlLauncher {
-  public:
+public:
     UrlLauncher() = default;
     ~UrlLauncher();
     UrlLauncher(const UrlLauncher&) = delete;
@@ -20,7 +20,7 @@ class UrlLauncher {
     // False with `error` set when the address is refused or xdg-open cannot be started.
     bool Open(const std::string& url, std::string& error);
 
-  private:
+private:
     // Finished openers are collected on later calls, so none is left as a zombie.
     void Reap();
 

@@ -4,7 +4,7 @@
 #include <string>
 
 class SdlQuitDialog {
-  public:
+public:
     enum class Answer { Yes, No, Failed };
     // Blocks until answered. Failed (with `error`) when no dialog can be shown.
     static Answer Ask(const std::string& title, const std::string& question, const std::string& yes,

@@ -40,7 +40,7 @@ const char* kJapanese = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 class DesktopHostTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TempDir::Write(assets / "strings/values/strings.xml", kEnglish);
         TempDir::Write(assets / "strings/values-ja/strings.xml", kJapanese);

@@ -93,7 +93,7 @@ engine::Image LoadFrame(const std::string& path) {
 }
 
 class ProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_EQ(Splash().width, 640) << "the hd splash is built"; }
     TempDir dir;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "pennow-desktop-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) m_path = made;
@@ -34,6 +34,6 @@ class TempDir {
         return s.str();
     }
 
-  private:
+private:
     std::string m_path;
 };
