@@ -1,27 +1,41 @@
-// The settings every game of the family shares: sound and music switches, ad switches and timers,
-// the app-info download time and ranks. The game's own record derives from it.
-//
-// Saving and loading through the protected store come with the persistence work; until then the
-// fields hold their defaults for the whole run.
+// The settings every game of the family shares (sound and music switches, ad switches and timers,
+// the app-info download time, ranks) and the whole save and load sequence: the key code, the order
+// of the entries, the "%s.bak" backup during a save and the host's external-storage copies. The
+// game's own record derives from it and adds its keys through SaveData and LoadData.
+// Depends on CSaveDataBase, CLockUtil, MyAPI and the engine's key-value store.
 #pragma once
 
+#include "commonlib/CLockUtil.h"
+#include "commonlib/CSaveDataBase.h"
+
 #include <cstdint>
+#include <string>
 
-class CSettingsBase {
-public:
+class CSettingsBase : public CSaveDataBase {
+  public:
+    static constexpr int kRankCount = 6;
+
     CSettingsBase();
-    virtual ~CSettingsBase();
-    CSettingsBase(const CSettingsBase&) = delete;
-    CSettingsBase& operator=(const CSettingsBase&) = delete;
+    ~CSettingsBase() override;
 
-    // The process's settings object (the game's record), once created.
+    // The process's settings object (the game's record), once created; MyAPI reads the sound and
+    // ad switches through it, and keeps their defaults while there is none.
     static CSettingsBase* Instance();
 
-    virtual void Save() {}
-    virtual void Load() {}
+    virtual void Save();
+    virtual void Load();
+    // Hooks no game of this program fills.
+    virtual void GetSaveDataHash(std::string& out);
+    virtual void MakeNewAvatarInfo();
+    // The game's own keys, after the common ones.
+    virtual void SaveData() = 0;
+    virtual void LoadData() = 0;
 
     void UpdateWorldRank(int32_t rank);
     int32_t GetWorldRankDiff() const;
+
+    // The backup of the store file kept while a save runs.
+    static std::string BackupPathFor(const std::string& path) { return path + ".bak"; }
 
     bool m_settingSound = true;
     bool m_settingMusic = true;
@@ -32,8 +46,17 @@ public:
     bool m_enablePopupAd = false;
     bool m_reserveSendAvatarInfoFirst = false;
     int32_t m_playCount = 0;
-    int32_t m_getRank[6] = {0, 0, 0, 0, 0, 0};
+    int32_t m_getRank[kRankCount] = {0, 0, 0, 0, 0, 0};
     int32_t m_worldRank = 0;
     int32_t m_worldRankBack = 0;
     int32_t m_waitPopupAdViewCount = 6;
+
+  private:
+    // Re-creates the shared store from its file; when the file is gone or unreadable and a save
+    // died before finishing, the backup of that save's predecessor is put back first.
+    void ReloadStore();
+    void ReadBool(bool& field, const std::string& name);
+    void ReadInt(int32_t& field, const std::string& name);
+
+    CLockUtil m_lock;
 };

@@ -1,10 +1,71 @@
-// The game's settings object: the common settings plus the game state record. The record's keys
-// and the protected save come with the persistence work; until then a run starts from defaults.
+// The game's one persistent record: the common settings plus the play-through's progress, the
+// items lying on the floor, what has been collected and the player's two options. Every part of
+// the game reaches it through sharedSettings(). The keys and their order are the saved format.
 #pragma once
 
 #include "commonlib/CSettingsBase.h"
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class CSettings : public CSettingsBase {
-public:
+  public:
+    struct SaveItemInfo {
+        int32_t type = 0;
+        engine::Vec2 pos;
+    };
+
+    // Created on the first call; lives until the process ends.
     static CSettings* sharedSettings();
+
+    CSettings();
+    ~CSettings() override;
+
+    const EncryptTable& GetEncryptDataArray() const override;
+    void SaveData() override;
+    void LoadData() override;
+
+    int GetSaveItemInfoCount() const { return int(m_saveItemInfo.size()); }
+    // None when `index` is not below the count.
+    const SaveItemInfo* GetSaveItemInfo(int index) const;
+    void AddSaveItemInfo(int32_t type, engine::Vec2 pos);
+    void DeleteAllSaveItemInfo() { m_saveItemInfo.clear(); }
+
+    // `index` must lie within the list.
+    int32_t GetItemState(int index) const { return m_getItemState[size_t(index)]; }
+    void SetGetItemState(int index, int32_t state) { m_getItemState[size_t(index)] = state; }
+    int32_t GetCharState(int index) const { return m_getCharState[size_t(index)]; }
+    void SetGetCharState(int index, int32_t state) { m_getCharState[size_t(index)] = state; }
+
+    // The host's "TweetText" in m_language with the app's store URL in its one "%s".
+    void GetTweetTextFormat(std::string& out) const;
+
+    // The names the record is stored under.
+    static std::string SaveItemTypeName(int index);
+    static std::string SaveItemPosXName(int index);
+    static std::string SaveItemPosYName(int index);
+    static std::string ItemStateName(int index);
+    static std::string CharStateName(int index);
+
+    int32_t m_language = 1;
+    int32_t m_month = 0;
+    int32_t m_gameState = 0;
+    int32_t m_money = 0;
+    int32_t m_moneyCountFrom = 0;
+    int32_t m_moneyCountTo = 0;
+    int32_t m_point = 0;
+    int32_t m_timePause = 0;
+    int32_t m_bonusType = 0;
+    bool m_isNotice = true;
+    std::vector<SaveItemInfo> m_saveItemInfo;
+    std::vector<int32_t> m_getItemState;
+    std::vector<int32_t> m_getCharState;
+
+  private:
+    // A checked read that is also kept only inside [low, high]: a hand-made save can pass the
+    // check with a value the game cannot handle.
+    void ReadInRange(int32_t& field, const std::string& name, int32_t low, int32_t high);
+    void ReadStateList(std::vector<int32_t>& list, int count, std::string (*nameOf)(int));
 };

@@ -11,7 +11,14 @@
 
 namespace {
 
-class Settings : public CSettingsBase {};
+class Settings : public CSettingsBase {
+    const EncryptTable& GetEncryptDataArray() const override {
+        static const EncryptTable table{};
+        return table;
+    }
+    void SaveData() override {}
+    void LoadData() override {}
+};
 
 class MyAPITest : public ::testing::Test {
 protected:

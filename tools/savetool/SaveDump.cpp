@@ -1,0 +1,152 @@
+#include "SaveDump.h"
+
+#include "commonlib/CSaveDataBase.h"
+#include "engine/services/KeyValueStore.h"
+#include "game/CSettings.h"
+#include "game/main/CharInfoDefine.h"
+#include "game/main/ItemInfoDefine.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <set>
+#include <vector>
+
+namespace {
+
+// The store's document: one root element holding <entry key="..." value="..."/> elements.
+constexpr const char* kRootElement = "userDefault";
+constexpr const char* kEntryElement = "entry";
+
+// In the order the settings write them.
+const std::vector<std::string> kCommonNames = {
+    "m_settingSound",
+    "m_settingMusic",
+    "m_timeAppInfoDownload",
+    "m_timeAdRefreshTime",
+    "m_enableGameFeat",
+    "m_enableIconAd",
+    "m_enablePopupAd",
+    "m_reserveSendAvatarInfoFirst",
+    "m_playCount",
+    "m_worldRank",
+    "m_worldRankBack",
+    "m_waitPopupAdViewCount",
+    "m_getRank0",
+    "m_getRank1",
+    "m_getRank2",
+    "m_getRank3",
+    "m_getRank4",
+    "m_getRank5",
+};
+const std::vector<std::string> kGameNames = {
+    "m_language",     "m_month", "m_gameState", "m_money",     "m_moneyCountFrom",
+    "m_moneyCountTo", "m_point", "m_timePause", "m_bonusType", "m_isNotice",
+};
+constexpr const char* kKeyCodeName = "keyCode";
+
+class Decoder {
+  public:
+    explicit Decoder(engine::KeyValueStore* store) : m_store(store) { m_settings.SetStore(store); }
+
+    // A plain integer, as the store reads it; none when absent or not a whole number.
+    std::optional<int32_t> PlainInt(const std::string& name) {
+        const std::string key = Known(name);
+        if (!m_store->hasKey(key)) return std::nullopt;
+        const std::string text = m_store->getStringForKey(key);
+        int32_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
+
+    nlohmann::ordered_json Field(const std::string& name) {
+        const std::string key = Known(name);
+        Known(name + "Check");
+        if (!m_store->hasKey(key)) return "missing";
+        int32_t value = 0;
+        if (m_settings.ReadDataInt(value, name)) return value;
+        return "failed check";
+    }
+
+    bool Has(const std::string& name) const { return m_store->hasKey(CSaveDataBase::GetMD5String(name)); }
+    void SetKeyCode(int32_t keyCode) { m_settings.SetKeyCode(keyCode); }
+    bool IsKnown(const std::string& key) const { return m_known.count(key) != 0; }
+
+  private:
+    std::string Known(const std::string& name) {
+        std::string key = CSaveDataBase::GetMD5String(name);
+        m_known.insert(key);
+        return key;
+    }
+
+    engine::KeyValueStore* m_store;
+    CSettings m_settings;
+    std::set<std::string> m_known;
+};
+
+} // namespace
+
+std::optional<SaveDump::Entries> SaveDump::ReadStoreFile(const std::string& path, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        error = parsed.status == pugi::status_file_not_found ? "no such file" : parsed.description();
+        return std::nullopt;
+    }
+    int elements = 0;
+    for (pugi::xml_node node : doc.children())
+        if (node.type() == pugi::node_element) ++elements;
+    if (elements != 1 || !doc.child(kRootElement)) {
+        error = "not a store document";
+        return std::nullopt;
+    }
+    Entries entries;
+    for (pugi::xml_node entry : doc.child(kRootElement).children(kEntryElement)) {
+        pugi::xml_attribute key = entry.attribute("key");
+        if (key) entries[key.value()] = entry.attribute("value").value();
+    }
+    return entries;
+}
+
+nlohmann::ordered_json SaveDump::Describe(const Entries& entries) {
+    engine::KeyValueStore* store = engine::KeyValueStore::shared();
+    for (const auto& [key, value] : entries)
+        store->setStringForKey(key, value);
+    Decoder decoder(store);
+
+    nlohmann::ordered_json out;
+    std::optional<int32_t> keyCode = decoder.PlainInt(kKeyCodeName);
+    if (keyCode)
+        out["keyCode"] = *keyCode;
+    else
+        out["keyCode"] = decoder.Has(kKeyCodeName) ? "not a number" : "missing";
+    // Without a key code every check fails, as it does for the game.
+    decoder.SetKeyCode(keyCode.value_or(-1));
+
+    nlohmann::ordered_json& common = out["common"] = nlohmann::ordered_json::object();
+    for (const std::string& name : kCommonNames)
+        common[name] = decoder.Field(name);
+    nlohmann::ordered_json& game = out["game"] = nlohmann::ordered_json::object();
+    for (const std::string& name : kGameNames)
+        game[name] = decoder.Field(name);
+
+    // Every entry whose type is present, including those a load would not reach.
+    nlohmann::ordered_json& items = out["m_saveItemInfo"] = nlohmann::ordered_json::array();
+    for (int i = 0; decoder.Has(CSettings::SaveItemTypeName(i)); ++i) {
+        items.push_back({{"type", decoder.Field(CSettings::SaveItemTypeName(i))},
+                         {"pos.x", decoder.Field(CSettings::SaveItemPosXName(i))},
+                         {"pos.y", decoder.Field(CSettings::SaveItemPosYName(i))}});
+    }
+    nlohmann::ordered_json& itemStates = out["m_getItemState"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < ItemInfoDefine::GetItemTypeCount(); ++i)
+        itemStates.push_back(decoder.Field(CSettings::ItemStateName(i)));
+    nlohmann::ordered_json& charStates = out["m_getCharState"] = nlohmann::ordered_json::array();
+    for (int i = 0; i < CharInfoDefine::GetCharTypeCount(); ++i)
+        charStates.push_back(decoder.Field(CSettings::CharStateName(i)));
+
+    nlohmann::ordered_json& unknown = out["unknownKeys"] = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : entries)
+        if (!decoder.IsKnown(key)) unknown[key] = value;
+    return out;
+}
