@@ -245,7 +245,8 @@ HostResult DesktopHost::PlayEffectAsync(const HostCall& call, std::string& note)
         return HostResult::Void();
     }
     // The relative name resolves to the same file the launch preloaded, so the decoded data is reused.
-    if (engine::AudioEngine::shared()->playEffect(file, call.args[0].intValue != 0) < 0) note = "not played";
+    if (engine::AudioEngine::shared()->playEffect(file, call.args[0].intValue != 0) < 0)
+        note = "not played (no such file, or every channel busy)";
     return HostResult::Void();
 }
 

@@ -325,10 +325,11 @@ TEST_F(DesktopHostTest, AHeadlessQuitQuestionIsAnsweredYesAndEndsTheDirector) {
 
 TEST_F(DesktopHostTest, SoundCuesPlayFromTheAssetsAndNamesCannotLeaveThem) {
     engine::FileUtils::shared()->setResourceRoot(PENNOW_ASSETS_DIR);
-    const std::pair<const char*, const char*> cases[] = {{"se06.ogg", ""},
-                                                         {"se99.ogg", "not played"},
-                                                         {"../se06.ogg", "not a sound file name"},
-                                                         {"", "not a sound file name"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"se06.ogg", ""},
+        {"se99.ogg", "not played (no such file, or every channel busy)"},
+        {"../se06.ogg", "not a sound file name"},
+        {"", "not a sound file name"}};
     for (const auto& [file, note] : cases) {
         DesktopHost::Config config = Config();
         FILE* log = std::tmpfile();

@@ -225,6 +225,27 @@ TEST_F(ProgramTest, TheBackKeyAsksToQuitAndAHeadlessYesEndsTheRunAtOnce) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data/UserDefault.xml"));
 }
 
+TEST_F(ProgramTest, AScriptedTapLandsAtItsDesignPointAndLiftsTheNextFrame) {
+    // The demo's follower disc jumps to a touch; lifting the touch cross-fades to its second scene.
+    TempDir::Write(dir / "s.txt", "30 tap 160 60\n"
+                                  "31 screenshot " +
+                                      (dir / "down.png") +
+                                      "\n"
+                                      "41 screenshot " +
+                                      (dir / "lifted.png") + "\n42 quit\n");
+    RunResult run = Pennow(dir, {"--demo", "--headless", "--script", dir / "s.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    engine::Image down = LoadFrame(dir / "down.png"), lifted = LoadFrame(dir / "lifted.png");
+    ASSERT_EQ(down.width, 640);
+    // Design (160, 60) from the bottom left is pixel (320, 840) from the top left at twice the size.
+    const uint8_t* disc = down.pixel(320, 840);
+    const uint8_t* mirrored = down.pixel(320, 120);
+    EXPECT_LT(disc[2], 170) << "the yellow disc, not the cream background";
+    EXPECT_GT(mirrored[2], 200) << "nothing at the point mirrored top to bottom";
+    // Ten frames after the lift the cross-fade through black has begun.
+    EXPECT_LT(lifted.pixel(320, 120)[2] + 20, mirrored[2]);
+}
+
 struct ExitCase {
     std::vector<std::string> args;
     int exitCode;
