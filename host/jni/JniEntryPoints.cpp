@@ -34,7 +34,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_PennowRenderer_nativeInit(JNIEnv*, jclass, jint width,
-                                                                                  jint height) {
+                                                                               jint height) {
     JniRenderer::SurfaceCreated(int(width), int(height));
 }
 
@@ -53,8 +53,9 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_PennowRenderer_nativeOnResu
 // The call-backs take jobject for the caller: the same ABI whether the host declares them static
 // (a class) or on an instance.
 
-JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallPlayEffectAsync(JNIEnv* env, jobject,
-                                                                                           jstring name) {
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallPlayEffectAsync(JNIEnv* env,
+                                                                                            jobject,
+                                                                                            jstring name) {
     NativeCallbacks::PlayEffectAsync(JniText::FromJava(env, name).value_or(std::string()));
 }
 
@@ -62,8 +63,8 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallExit
     NativeCallbacks::Exit();
 }
 
-JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallIsBuildAmazonAppStore(JNIEnv*,
-                                                                                                     jobject) {
+JNIEXPORT jboolean JNICALL
+Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallIsBuildAmazonAppStore(JNIEnv*, jobject) {
     return NativeCallbacks::IsBuildAmazonAppStore() ? JNI_TRUE : JNI_FALSE;
 }
 
@@ -71,12 +72,14 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_AdActivity_NativeCallRotate
     NativeCallbacks::RotateAd();
 }
 
-JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_AdActivity_NativeCallIsEnableGameFeat(JNIEnv*, jobject) {
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_AdActivity_NativeCallIsEnableGameFeat(JNIEnv*,
+                                                                                               jobject) {
     return NativeCallbacks::IsEnableGameFeat() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_TweetScreen_NativeCallSendTweetEnd(JNIEnv*, jobject,
-                                                                                       jint handle, jint result) {
+                                                                                        jint handle,
+                                                                                        jint result) {
     NativeCallbacks::SendTweetEnd(int(handle), int(result));
 }
 

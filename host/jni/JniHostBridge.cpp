@@ -29,10 +29,14 @@ std::optional<JavaType> TakeType(std::string_view& s) {
     char c = s.front();
     s.remove_prefix(1);
     switch (c) {
-    case 'V': return JavaType::Void;
-    case 'Z': return JavaType::Bool;
-    case 'I': return JavaType::Int;
-    default: return std::nullopt;
+    case 'V':
+        return JavaType::Void;
+    case 'Z':
+        return JavaType::Bool;
+    case 'I':
+        return JavaType::Int;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -94,11 +98,14 @@ JNIEnv* JniHostBridge::Env() const {
     jint status = m_vm->GetEnv(&env, JNI_VERSION_1_4);
     if (status == JNI_OK) return static_cast<JNIEnv*>(env);
     if (status != JNI_EDETACHED) return nullptr;
+    // Named, so that the thread is recognisable in the VM's thread list while it is attached.
+    char name[] = "pennow-native";
+    JavaVMAttachArgs args{JNI_VERSION_1_4, name, nullptr};
     JNIEnv* attached = nullptr;
 #ifdef __ANDROID__
-    if (m_vm->AttachCurrentThread(&attached, nullptr) != JNI_OK) return nullptr;
+    if (m_vm->AttachCurrentThread(&attached, &args) != JNI_OK) return nullptr;
 #else
-    if (m_vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+    if (m_vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), &args) != JNI_OK) return nullptr;
 #endif
     t_detacher.vm = m_vm;
     return attached;
@@ -109,8 +116,8 @@ HostResult JniHostBridge::CallStatic(const HostCall& call) {
     if (cls == m_classes.end()) return HostResult::Missing();
     std::optional<Signature> sig = ParseSignature(call.signature);
     if (!sig || !ArgumentsMatch(*sig, call.args)) {
-        std::fprintf(stderr, "pennow: host call %s%s: arguments do not fit the signature\n", call.method.c_str(),
-                     call.signature.c_str());
+        std::fprintf(stderr, "pennow: host call %s%s: arguments do not fit the signature\n",
+                     call.method.c_str(), call.signature.c_str());
         return HostResult::Missing();
     }
     JNIEnv* env = Env();
@@ -133,8 +140,12 @@ HostResult JniHostBridge::CallStatic(const HostCall& call) {
             if (ClearedException(env)) return HostResult::Missing(); // out of memory
             values[i].l = strings.back().get();
             break;
-        case HostArg::Kind::Int: values[i].i = jint(arg.intValue); break;
-        case HostArg::Kind::Bool: values[i].z = arg.boolValue ? JNI_TRUE : JNI_FALSE; break;
+        case HostArg::Kind::Int:
+            values[i].i = jint(arg.intValue);
+            break;
+        case HostArg::Kind::Bool:
+            values[i].z = arg.boolValue ? JNI_TRUE : JNI_FALSE;
+            break;
         }
     }
 
@@ -148,7 +159,9 @@ HostResult JniHostBridge::CallStatic(const HostCall& call) {
     case JavaType::Bool:
         result = HostResult::Bool(env->CallStaticBooleanMethodA(c, method, values.data()) == JNI_TRUE);
         break;
-    case JavaType::Int: result = HostResult::Int(int(env->CallStaticIntMethodA(c, method, values.data()))); break;
+    case JavaType::Int:
+        result = HostResult::Int(int(env->CallStaticIntMethodA(c, method, values.data())));
+        break;
     case JavaType::String: {
         JniLocalRef<jobject> text(env, env->CallStaticObjectMethodA(c, method, values.data()));
         if (ClearedException(env)) return HostResult::Missing();

@@ -19,7 +19,9 @@ void RestoreDirectorDefaults(engine::Director* director) {
 
 } // namespace
 
-AppMain* JniRenderer::App() { return s_app; }
+AppMain* JniRenderer::App() {
+    return s_app;
+}
 
 void JniRenderer::SurfaceCreated(int width, int height) {
     engine::Director* director = engine::Director::shared();

@@ -26,7 +26,9 @@
 
 namespace {
 
-std::string YesNo(bool b) { return b ? "true" : "false"; }
+std::string YesNo(bool b) {
+    return b ? "true" : "false";
+}
 
 // Each case makes one MyAPI call and answers what the program got back; `arg` is the text
 // argument of the call where it has one (null: none). The Java side holds what must reach the
@@ -109,7 +111,9 @@ const std::map<std::string, std::function<std::string(const Arg&)>>& Cases() {
              return std::string();
          }},
         {"MakeIconAdView",
-         [](const Arg&) { return std::to_string(MyAPI::MakeIconAdView(3, {32.7f, 70.2f}, 1, false, 48, 24)); }},
+         [](const Arg&) {
+             return std::to_string(MyAPI::MakeIconAdView(3, {32.7f, 70.2f}, 1, false, 48, 24));
+         }},
         {"ShowHideIconAdView",
          [](const Arg&) {
              MyAPI::ShowHideIconAdView(7, true);
@@ -164,17 +168,18 @@ std::map<std::string, bool> s_notificationsSeen;
 extern "C" {
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setResourceRoot(JNIEnv* env, jclass,
-                                                                                    jstring path) {
+                                                                                     jstring path) {
     engine::FileUtils::shared()->setResourceRoot(JniText::FromJava(env, path).value_or(""));
 }
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setWritablePath(JNIEnv* env, jclass,
-                                                                                    jstring path) {
+                                                                                     jstring path) {
     engine::FileUtils::shared()->setWritablePath(JniText::FromJava(env, path).value_or(""));
 }
 
 // False before the launch made the settings object.
-JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setSound(JNIEnv*, jclass, jboolean on) {
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setSound(JNIEnv*, jclass,
+                                                                                  jboolean on) {
     CSettingsBase* settings = CSettingsBase::Instance();
     if (!settings) return JNI_FALSE;
     settings->m_settingSound = on == JNI_TRUE;
@@ -200,8 +205,11 @@ JNIEXPORT jlong JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_applicatio
 JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_frameSize(JNIEnv* env, jclass) {
     engine::Director* d = engine::Director::shared();
     engine::RenderBackend* backend = d->getRenderBackend();
-    auto text = [](engine::Size s) { return std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)); };
-    return JniText::ToJava(env, text(d->getFrameSize()) + " " + (backend ? text(backend->frameSize()) : "none"));
+    auto text = [](engine::Size s) {
+        return std::to_string(int(s.width)) + "x" + std::to_string(int(s.height));
+    };
+    return JniText::ToJava(env,
+                           text(d->getFrameSize()) + " " + (backend ? text(backend->frameSize()) : "none"));
 }
 
 JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textureGeneration(JNIEnv*, jclass) {
@@ -219,7 +227,7 @@ JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_isEnded
 
 // Starts (or restarts) watching for a notification; notificationSeen says whether it was posted since.
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_watchNotification(JNIEnv* env, jclass,
-                                                                                      jstring name) {
+                                                                                       jstring name) {
     std::string n = JniText::FromJava(env, name).value_or("");
     s_notificationsSeen[n] = false;
     engine::NotificationCenter::shared()->addObserver(&s_notificationsSeen, n,
@@ -227,32 +235,30 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_watchNotifi
 }
 
 JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_notificationSeen(JNIEnv* env, jclass,
-                                                                                         jstring name) {
+                                                                                          jstring name) {
     auto it = s_notificationsSeen.find(JniText::FromJava(env, name).value_or(""));
     return it != s_notificationsSeen.end() && it->second ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPI(JNIEnv* env, jclass,
-                                                                                    jstring op, jstring arg) {
+                                                                                     jstring op,
+                                                                                     jstring arg) {
     return Bytes(env, Run(env, op, arg));
 }
 
 // The same call `times` times inside one native frame: a local reference left behind by each
 // call would overflow the frame's capacity, which -Xcheck:jni reports.
-JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIRepeatedly(JNIEnv* env,
-                                                                                              jclass, jstring op,
-                                                                                              jstring arg,
-                                                                                              jint times) {
+JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIRepeatedly(
+    JNIEnv* env, jclass, jstring op, jstring arg, jint times) {
     std::string last;
-    for (jint i = 0; i < times; ++i) last = Run(env, op, arg);
+    for (jint i = 0; i < times; ++i)
+        last = Run(env, op, arg);
     return Bytes(env, last);
 }
 
 // The call made from a thread the VM has never seen: the bridge must attach it (and let it go).
-JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIOnNativeThread(JNIEnv* env,
-                                                                                                  jclass,
-                                                                                                  jstring op,
-                                                                                                  jstring arg) {
+JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callMyAPIOnNativeThread(
+    JNIEnv* env, jclass, jstring op, jstring arg) {
     auto it = Cases().find(JniText::FromJava(env, op).value_or(""));
     if (it == Cases().end()) return Bytes(env, "no such case");
     Arg text = JniText::FromJava(env, arg);

@@ -17,6 +17,7 @@ final class HostRecorder {
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, Object> answers = new HashMap<>();
     private static final Map<String, String> strings = new HashMap<>();
+    private static String lastThread = "";
 
     private HostRecorder() {}
 
@@ -28,6 +29,7 @@ final class HostRecorder {
             s.append(args[i] instanceof String ? "\"" + args[i] + "\"" : String.valueOf(args[i]));
         }
         calls.add(s.append(')').toString());
+        lastThread = Thread.currentThread().getName();
         Object answer = answers.get(method);
         if (answer == THROW) throw new IllegalStateException(method + " fails, as the test asked");
         return answer;
@@ -39,6 +41,9 @@ final class HostRecorder {
     static synchronized void string(String key, String text) { strings.put(key, text); }
 
     static synchronized String localized(String key) { return strings.containsKey(key) ? strings.get(key) : key; }
+
+    /** The name of the thread the last call came on. */
+    static synchronized String lastThread() { return lastThread; }
 
     static synchronized void clearAnswers() { answers.clear(); }
 

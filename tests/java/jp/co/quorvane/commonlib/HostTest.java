@@ -144,10 +144,15 @@ public final class HostTest {
         step("host calls", () -> {
             for (Case c : CASES) runCase(c, NativeTestHooks::callMyAPI);
         });
-        step("host calls from a native thread", () -> runCase(
-            new Case("native thread", "IsInstalledApp", "wendlow", Map.of("IsInstalledApp", true),
-                     List.of("ActivityBase.IsInstalledApp(\"jp.co.quorvane.wendlow\")"), "true"),
-            NativeTestHooks::callMyAPIOnNativeThread));
+        step("host calls from a native thread", () -> {
+            runCase(new Case("native thread", "IsInstalledApp", "wendlow", Map.of("IsInstalledApp", true),
+                             List.of("ActivityBase.IsInstalledApp(\"jp.co.quorvane.wendlow\")"), "true"),
+                    NativeTestHooks::callMyAPIOnNativeThread);
+            expect("the call came on the attached native thread", "pennow-native", HostRecorder.lastThread());
+            // A thread that exits attached stays in the VM's list and keeps the VM from shutting down.
+            check("the native thread was detached when it ended",
+                  Thread.getAllStackTraces().keySet().stream().noneMatch(t -> t.getName().equals("pennow-native")));
+        });
         step("many host calls in one native frame", () -> {
             // A local reference left behind per call overflows the frame; -Xcheck:jni reports it.
             byte[] last = NativeTestHooks.callMyAPIRepeatedly("GetString", "TalkEvent1_1", 200);
@@ -177,15 +182,20 @@ public final class HostTest {
         expect("frame size and render backend", "320x480 320x480", NativeTestHooks.frameSize());
         expect("the launch scene runs", "LaunchLayer", NativeTestHooks.runningLayer());
         // The splash waits 0.5 s, the preload takes a frame, the cross-fade 0.5 s: 2 s is plenty.
-        for (int frame = 0; frame < 120; ++frame)
+        List<String> launchCalls = new ArrayList<>();
+        boolean launching = true;
+        for (int frame = 0; frame < 120; ++frame) {
             if (!PennowRenderer.nativeRender()) {
                 check("frame " + frame + " keeps the program running", false);
                 break;
             }
+            if (launching) launchCalls.addAll(HostRecorder.takeCalls());
+            launching = launching && NativeTestHooks.runningLayer().equals("LaunchLayer");
+        }
         expect("frames step the director into the main game", "GameMainLayer", NativeTestHooks.runningLayer());
-        List<String> launchCalls = HostRecorder.takeCalls();
-        check("the launch only preloads sounds, it plays none: " + launchCalls,
+        check("the launch scene only preloads sounds, it plays none: " + launchCalls,
               launchCalls.stream().noneMatch(c -> c.startsWith("ActivityBase.PlayEffectAsync(")));
+        HostRecorder.takeCalls();
     }
 
     private static void callbacks() {
