@@ -111,9 +111,10 @@ void KeyValueStore::removeStaleTemporaries() const {
     std::filesystem::path path(m_path);
     std::string prefix = FileUtils::temporaryPrefixFor(path.filename().string());
     std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(path.parent_path(), ec)) {
-        std::string name = item.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink(item.path().c_str());
+    std::filesystem::directory_iterator it(path.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) ::unlink(it->path().c_str());
     }
 }
 
