@@ -50,6 +50,8 @@ public:
     ~RefPtr() { if (m_p) m_p->release(); }
     RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
     T* get() const { return m_p; }
+    void reset() { RefPtr().swap(*this); }
+    void swap(RefPtr& o) noexcept { std::swap(m_p, o.m_p); }
     T* operator->() const { return m_p; }
     T& operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }

@@ -1,0 +1,42 @@
+// A built-in player for headless runs: it looks at the room as a person would and plays through
+// touches only, on the real input path. It draws from its own generator, so the game's random
+// draws stay the same as in a run played by hand; the same seeds replay a run exactly.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Director.h"
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+class GameMainLayer;
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(uint32_t seed);
+
+    // Called at the start of every frame: queues the touches to make on this frame.
+    void Step();
+
+    uint64_t GetTapCount() const { return m_taps; }
+
+private:
+    struct Gesture {
+        engine::TouchPhase phase;
+        engine::Vec2 point;
+    };
+
+    bool TapWaitButton();
+    void PlayRoom(GameMainLayer* room);
+    void Tap(engine::Vec2 point);
+    void Swipe(GameMainLayer* room);
+    engine::Vec2 ButtonPoint(GameMainLayer* room, int button) const;
+    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    std::mt19937 m_rng;
+    std::deque<Gesture> m_gesture; // one step a frame
+    int m_cooldown = 0;
+    int m_popupStep = 0; // 0 none; 1 a pop-up was opened and waits to be closed
+    uint64_t m_taps = 0;
+};

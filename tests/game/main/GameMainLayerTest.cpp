@@ -1,0 +1,331 @@
+// The room driven headless: resuming the record, spawning and catching up, picking items up,
+// the month's end, visitors, depth order, the room's bubbles, the reminder, save and resume.
+#include "commonlib/GameClock.h"
+#include "commonlib/GameRandom.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "game/CSettings.h"
+#include "game/main/EventCharInfo.h"
+#include "game/main/GameMainLayer.h"
+#include "game/main/ItemInfoBase.h"
+#include "game/main/StatusBarNode.h"
+#include "tests/game/GameFixture.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int64_t kNow = 1800000000;
+
+class RoomTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        GameClock::SetSimulated(kNow);
+        GameRandom::Seed(7);
+        host.AnswerVoid("PlayEffectAsync");
+        host.AnswerVoid("SetNoticeInterval");
+        // A first launch on the fresh data directory: the record points at the new store.
+        record()->Load();
+        ResetRecord();
+    }
+    void TearDown() override {
+        room.reset();
+        GameTest::TearDown();
+        ResetRecord();
+        GameClock::UseSystem();
+    }
+    static void ResetRecord() {
+        CSettings* s = CSettings::sharedSettings();
+        s->m_month = 0;
+        s->m_gameState = 0;
+        s->m_money = 0;
+        s->m_moneyCountFrom = s->m_moneyCountTo = 0;
+        s->m_point = 0;
+        s->m_timePause = 0;
+        s->m_bonusType = 0;
+        s->m_isNotice = true;
+        s->m_saveItemInfo.clear();
+        std::fill(s->m_getItemState.begin(), s->m_getItemState.end(), 0);
+        std::fill(s->m_getCharState.begin(), s->m_getCharState.end(), 0);
+    }
+    CSettings* record() { return CSettings::sharedSettings(); }
+
+    // A record in free play of `month`, with items lying at the given places (design coordinates).
+    void ResumeAt(int month, std::vector<std::pair<int, engine::Vec2>> items = {}) {
+        record()->m_month = month;
+        record()->m_timePause = int32_t(kNow); // no time away
+        for (auto& [type, pos] : items) record()->AddSaveItemInfo(type, pos);
+        Open();
+        frames(40); // WaitFadeIn's half second
+        ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    }
+    void Open() {
+        engine::Scene* scene = GameMainLayer::scene();
+        engine::Director::shared()->runWithScene(scene);
+        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
+    }
+    int SoundsOf(const char* cue) {
+        int n = 0;
+        for (const HostCall& c : host.CallsTo("PlayEffectAsync")) n += c.args[1].text == std::string(cue) + ".ogg";
+        return n;
+    }
+
+    engine::RefPtr<GameMainLayer> room;
+};
+
+TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
+    Open();
+    EXPECT_TRUE(room->GetItems().empty());
+    frames(31);
+    EXPECT_EQ(record()->m_month, 4);
+    ASSERT_EQ(room->GetItems().size(), 30u);
+    for (const auto& item : room->GetItems()) {
+        EXPECT_TRUE(item->IsStateIdle()) << "placed at once, no jump";
+        EXPECT_LT(item->GetType(), 8) << "free items only";
+    }
+    EXPECT_EQ(SoundsOf("se09"), 0);
+    for (int i = 0; i < 600 && room->GetState() != GameMainLayer::kStateGame; ++i) frames(1);
+    ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    EXPECT_EQ(room->GetMaxPoint(), 30);
+    EXPECT_EQ(record()->m_money, 10000);
+    EXPECT_EQ(room->GetStatusBar()->GetMoneyShown(), 10000) << "counted up before free play";
+}
+
+TEST_F(RoomTest, BoughtItemsAreDrawnAmongWhatTheMoneyAffords) {
+    ResumeAt(5);
+    struct Case {
+        int money;
+        std::set<int> allowed;
+    } cases[] = {{0, {}}, {90, {}}, {100, {8, 9}}, {199, {8, 9, 10}}, {5000, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17}}};
+    for (const Case& c : cases) {
+        record()->m_money = c.money;
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            int no = room->GetRandomNonFreeItemNo();
+            if (no >= 0) seen.insert(no);
+        }
+        EXPECT_EQ(seen, c.allowed) << "money " << c.money;
+    }
+}
+
+TEST_F(RoomTest, SpawnsFollowTheDrawnIntervalAndOnlyInFreePlay) {
+    ResumeAt(5);
+    size_t before = room->GetItems().size();
+    EXPECT_FLOAT_EQ(room->GetSpawnInterval(), 3.0f) << "the first interval";
+    room->GetSpawnTime().m_time = 0;
+    frames(3 * 60 - 2);
+    EXPECT_EQ(room->GetItems().size(), before);
+    frames(4);
+    EXPECT_EQ(room->GetItems().size(), before + 1);
+    EXPECT_EQ(SoundsOf("se09"), 1);
+    float next = room->GetSpawnInterval();
+    EXPECT_TRUE(next >= 3 && next <= 15 && next == std::floor(next)) << next;
+}
+
+TEST_F(RoomTest, AnHourAwayCatchesUpToThirtyItemsSilently) {
+    record()->m_month = 6;
+    record()->m_money = 20000;
+    record()->m_timePause = int32_t(kNow - 3600);
+    Open();
+    EXPECT_EQ(room->GetItems().size(), 30u);
+    for (const auto& item : room->GetItems()) EXPECT_TRUE(item->IsStateIdle());
+    EXPECT_EQ(SoundsOf("se09"), 0);
+    EXPECT_LT(record()->m_money, 20000) << "some of them were bought";
+    EXPECT_TRUE(room->GetStatusBar()->IsStateIdle()) << "the money changed without counting";
+    EXPECT_EQ(room->GetStatusBar()->GetMoneyShown(), record()->m_money);
+}
+
+TEST_F(RoomTest, TheNearestIdleItemWithin32PointsIsPickedAndTiesGoToTheEarlierOne) {
+    ResumeAt(5, {{0, {100, 300}}, {1, {140, 300}}, {2, {250, 300}}});
+    const auto& items = room->GetItems();
+    struct Case {
+        engine::Vec2 touch;
+        int expected; // index into the items, -1 none
+    } cases[] = {{{120, 300}, 0},  {{125, 300}, 1}, {{100, 331.9f}, 0}, {{100, 332}, -1},
+                 {{250, 268}, -1}, {{250, 269}, 2}, {{190, 300}, -1}};
+    for (const Case& c : cases) {
+        ItemInfoBase* got = room->GetTapItemInfo(c.touch, nullptr);
+        ItemInfoBase* want = c.expected < 0 ? nullptr : items[size_t(c.expected)].get();
+        EXPECT_EQ(got, want) << c.touch.x << "," << c.touch.y;
+    }
+}
+
+TEST_F(RoomTest, ABoxNeedsTwoTouchesAndMarksTheFirstOpenedBox) {
+    ResumeAt(5, {{14, {100, 300}}});
+    ItemInfoBase* box = room->GetItems()[0].get();
+    ASSERT_TRUE(box->IsBox());
+    auto tap = [&](int id) {
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{id, {100, 300}}});
+        frames(1);
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Ended, {{id, {100, 300}}});
+        frames(1);
+    };
+    tap(1);
+    EXPECT_FALSE(box->IsBox());
+    EXPECT_TRUE(box->IsStateIdle());
+    EXPECT_EQ(record()->GetItemState(19), 1);
+    EXPECT_EQ(SoundsOf("se07"), 1);
+    tap(2);
+    EXPECT_FALSE(box->IsStateIdle()) << "the second touch picks it up";
+    EXPECT_EQ(SoundsOf("se06"), 1);
+}
+
+TEST_F(RoomTest, TheItemThatFillsTheMonthBlocksPickUpsAndTheMonthEndsOnceItArrives) {
+    ResumeAt(4, {{0, {100, 300}}, {1, {250, 300}}});
+    record()->m_point = 29;
+    room->GetItem(room->GetItems()[0].get(), nullptr);
+    EXPECT_FALSE(room->IsEnableTapItem());
+    EXPECT_EQ(room->GetTapItemInfo({250, 300}, nullptr), nullptr);
+    frames(20); // in flight
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    EXPECT_EQ(record()->m_point, 29);
+    int frame = 0;
+    while (record()->m_month == 4 && frame < 200) {
+        frames(1);
+        ++frame;
+    }
+    EXPECT_EQ(record()->m_month, 5) << "the month ended";
+    EXPECT_EQ(record()->m_point, 0);
+    EXPECT_LE(frame, 70) << "checked at most a second apart";
+    EXPECT_EQ(room->GetItems().size(), 1u) << "the other item stays for the next month";
+}
+
+TEST_F(RoomTest, NoBonusIsOfferedBeforeMonthEight) {
+    for (int month : {4, 5, 6, 7, 8}) {
+        room.reset();
+        engine::Director::shared()->reset();
+        ResetRecord();
+        ResumeAt(month, {{0, {100, 300}}});
+        record()->m_point = room->GetMaxPoint() / 2;
+        room->GetItem(room->GetItems()[0].get(), nullptr);
+        frames(30);
+        if (month < 8)
+            EXPECT_EQ(record()->m_bonusType, 0) << "month " << month;
+        else
+            EXPECT_TRUE(record()->m_bonusType == 1 || record()->m_bonusType == 2) << record()->m_bonusType;
+    }
+}
+
+TEST_F(RoomTest, VisitorsFollowTheMonth) {
+    ResumeAt(4);
+    struct Case {
+        int month;
+        std::vector<int> visitors;
+    } cases[] = {{4, {}},
+                 {5, {0}},
+                 {7, {0, 1, 2}},
+                 {11, {0, 1, 2, 3, 4, 5, 6}},
+                 {12, {0, 1, 2, 3, 4, 6}},
+                 {1, {0, 1, 2, 3, 4, 6}},
+                 {2, {0, 1, 2, 3, 4, 6, 8}},
+                 {3, {0, 1, 2, 3, 4, 6, 8}},
+                 {0, {}}};
+    for (const Case& c : cases) {
+        record()->m_month = c.month;
+        room->UpdateEventCharInfo();
+        std::vector<int> got;
+        for (const auto& v : room->GetVisitors()) got.push_back(v->GetCharNo());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.visitors) << "month " << c.month;
+    }
+    EXPECT_EQ(record()->GetCharState(5), 1) << "the visitor who left stays obtained";
+}
+
+TEST_F(RoomTest, AVisitorThatStaysKeepsItsPlace) {
+    ResumeAt(6);
+    EventCharInfo* first = room->GetVisitors().at(0).get();
+    record()->m_month = 7;
+    room->UpdateEventCharInfo();
+    EXPECT_EQ(room->GetVisitors().at(0).get(), first);
+}
+
+TEST_F(RoomTest, LowerOnTheScreenDrawsInFrontAndMovingItemsInFrontOfAll) {
+    ResumeAt(9, {{0, {60, 350}}, {1, {250, 200}}, {2, {120, 160}}, {3, {200, 300}}});
+    room->GetItem(room->GetItems()[3].get(), nullptr); // now flying
+    frames(1);
+    room->UpdateItemInfoZOrder();
+    std::vector<const engine::Sprite*> itemSprites;
+    for (const auto& item : room->GetItems()) itemSprites.push_back(item->GetSprite());
+    float last = -1e9f;
+    bool sawMoving = false;
+    for (engine::Node* child : room->GetCharBatch()->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        auto it = std::find(itemSprites.begin(), itemSprites.end(), sprite);
+        float key;
+        if (it != itemSprites.end()) {
+            const auto& item = room->GetItems()[size_t(it - itemSprites.begin())];
+            key = item->IsStateIdle() ? (480 - item->GetPosition().y) + 32 : 999;
+        } else {
+            key = 480 - sprite->getPosition().y; // a visitor's feet
+        }
+        if (key == 999) sawMoving = true;
+        EXPECT_GE(key, last) << "drawing order follows the height on screen";
+        last = key;
+    }
+    EXPECT_FALSE(sawMoving) << "the flying star left the batch";
+}
+
+TEST_F(RoomTest, TheRoomsBubbleNeverRepeatsTheLastNumber) {
+    ResumeAt(5);
+    std::set<int> seen;
+    int last = -1;
+    for (int i = 0; i < 300; ++i) {
+        room->tickSerif(31); // the texts are missing here, so each bubble ends at once
+        int no = room->GetLastSerifNo();
+        ASSERT_NE(no, last);
+        ASSERT_GE(no, 0);
+        ASSERT_LT(no, 22);
+        seen.insert(no);
+        last = no;
+    }
+    EXPECT_EQ(seen.size(), 22u);
+}
+
+TEST_F(RoomTest, TheReminderIsScheduledOnlyWithTheNoticeOnAndRoomOnTheFloor) {
+    host.Strings({{"NoticeText", "Your room misses you"}});
+    ResumeAt(5);
+    struct Case {
+        bool notice;
+        bool full;
+        bool scheduled;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        record()->m_isNotice = c.notice;
+        while (c.full && room->IsEnableSpawnItem()) room->SpawnItemInfo(0, true);
+        host.Clear();
+        room->EnterBackground();
+        auto calls = host.CallsTo("SetNoticeInterval");
+        ASSERT_EQ(calls.size(), c.scheduled ? 2u : 1u);
+        EXPECT_EQ(calls[0].args[0].intValue, 0);
+        EXPECT_EQ(calls[0].args[1].text, std::nullopt) << "first the old reminder is cancelled";
+        if (c.scheduled) {
+            EXPECT_EQ(calls[1].args[0].intValue, 600);
+            EXPECT_EQ(calls[1].args[1].text, "Your room misses you");
+        }
+    }
+}
+
+TEST_F(RoomTest, SavedOnTheBackgroundAndResumedWithTheItemsInPlace) {
+    ResumeAt(8, {{0, {100.7f, 300.2f}}, {15, {200, 250}}});
+    record()->m_money = 4321;
+    room->SpawnItemInfo(1, false); // still jumping in when the game leaves: not saved
+    room->EnterBackground();
+    EXPECT_EQ(record()->m_timePause, int32_t(kNow));
+    room.reset();
+    engine::Director::shared()->reset();
+    ResetRecord();
+    engine::KeyValueStore::purgeShared();
+    record()->Load();
+    EXPECT_EQ(record()->m_month, 8);
+    EXPECT_EQ(record()->m_money, 4321);
+    ASSERT_EQ(record()->GetSaveItemInfoCount(), 2);
+    GameClock::Advance(2); // not long enough for a spawn
+    Open();
+    ASSERT_EQ(room->GetItems().size(), 2u);
+    EXPECT_EQ(room->GetItems()[0]->GetPosition(), engine::Vec2(100, 300)) << "whole points come back";
+    EXPECT_EQ(room->GetItems()[1]->GetType(), 15);
+    EXPECT_TRUE(room->GetItems()[1]->IsBox()) << "a box comes back closed";
+}
+
+} // namespace
