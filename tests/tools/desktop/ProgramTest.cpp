@@ -108,7 +108,7 @@ struct LaunchCase {
 TEST_F(ProgramTest, TheLaunchShowsTheSplashThenCrossFadesThroughBlackIntoTheRoom) {
     // 0.5 s of splash, a frame each for the loading picture, the preload and the change, then a
     // 0.5 s cross-fade: at 60 frames a second the splash darkens from about frame 35 to 49, and
-    // the (still black) room comes up until frame 64.
+    // the room comes up out of black until frame 64.
     const LaunchCase cases[] = {{"10", Stage::Splash},
                                 {"28", Stage::Splash},
                                 {"40", Stage::CrossFade},
@@ -185,11 +185,11 @@ TEST_F(ProgramTest, AScriptTapsGoesAwaySleepsAndQuits) {
     const ScriptCase cases[] = {
         {"# splash, a tap, time away, back again, out\n"
          "10 screenshot SHOT\n"
-         "40 tap 160 240\n"
-         "80 background\n"
-         "81 sleep 3600\n"
-         "82 foreground\n"
-         "90 quit\n",
+         "90 tap 160 240\n"
+         "120 background\n"
+         "121 sleep 3600\n"
+         "122 foreground\n"
+         "130 quit\n",
          nullptr},
         {"10 screenshot SHOT\n20 sleep 5\n30 quit\n",
          "line 2 (frame 20): sleep only while in the background"},
