@@ -4,6 +4,7 @@
 #include "commonlib/GameRandom.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
+#include "game/main/AutoPlayer.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
@@ -326,6 +327,66 @@ TEST_F(RoomTest, SavedOnTheBackgroundAndResumedWithTheItemsInPlace) {
     EXPECT_EQ(room->GetItems()[0]->GetPosition(), engine::Vec2(100, 300)) << "whole points come back";
     EXPECT_EQ(room->GetItems()[1]->GetType(), 15);
     EXPECT_TRUE(room->GetItems()[1]->IsBox()) << "a box comes back closed";
+}
+
+TEST_F(RoomTest, TheShareButtonHandsAScreenshotAndTheShareTextToTheHost) {
+    host.Strings({{"TweetText", "My room in Pennow! %s"},
+                  {"AppURLFormatGoogle", "https://store.example/app?id=%s"},
+                  {"AppID", "jp.example.pennow"}});
+    host.AnswerVoid("SendShareText");
+    ResumeAt(5);
+    engine::Vec2 share = room->GetShareButton()->getPosition();
+    engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{1, share}});
+    frames(1);
+    EXPECT_EQ(room->GetShareButton()->getColor(), engine::Color3B(128, 128, 128));
+    engine::Director::shared()->queueTouches(engine::TouchPhase::Ended, {{1, share}});
+    frames(2);
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    auto calls = host.CallsTo("SendShareText");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[0].text, "My room in Pennow! https://store.example/app?id=jp.example.pennow");
+    std::string path = (dataDir() / "ScreenShot.png").string();
+    EXPECT_EQ(calls[0].args[1].text, path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(room->GetShareButton()->isVisible());
+    EXPECT_EQ(room->GetShareButton()->getColor(), engine::Color3B::white());
+    room.reset();
+    engine::Director::shared()->reset();
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the room takes its screenshot away with it";
+}
+
+// The record after a run of the built-in player from a first start.
+struct RunResult {
+    int month, point, money;
+    size_t items;
+    uint64_t taps;
+    bool operator==(const RunResult&) const = default;
+};
+
+class AutoPlayTest : public RoomTest {
+protected:
+    RunResult Play(long gameSeed, uint32_t playerSeed, int frameCount) {
+        room.reset();
+        engine::Director::shared()->reset();
+        ResetRecord();
+        GameRandom::Seed(gameSeed);
+        Open();
+        AutoPlayer player(playerSeed);
+        for (int i = 0; i < frameCount; ++i) {
+            player.Step();
+            frames(1);
+        }
+        return {record()->m_month, record()->m_point, record()->m_money, room->GetItems().size(), player.GetTapCount()};
+    }
+};
+
+TEST_F(AutoPlayTest, PlaysThroughMonthsByTouchAndReplaysExactly) {
+    RunResult a = Play(3, 11, 60 * 90);
+    EXPECT_NE(a.month, 4) << "ninety seconds of play finish the first month";
+    EXPECT_GT(a.taps, 50u);
+    RunResult b = Play(3, 11, 60 * 90);
+    EXPECT_EQ(a, b);
 }
 
 } // namespace
