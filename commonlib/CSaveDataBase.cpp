@@ -22,7 +22,9 @@ int32_t ScrambleInt(int32_t value, uint8_t key) {
 } // namespace
 
 void CSaveDataBase::GetMD5String(std::string_view name, std::string& out) {
-    out = "_" + CGetMD5::HexOf(name) + "_";
+    out.assign(1, '_');
+    out += CGetMD5::HexOf(name);
+    out += '_';
 }
 
 std::string CSaveDataBase::GetMD5String(std::string_view name) {
