@@ -56,7 +56,8 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_PennowRenderer_nativeOnResu
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallPlayEffectAsync(JNIEnv* env,
                                                                                             jobject,
                                                                                             jstring name) {
-    NativeCallbacks::PlayEffectAsync(JniText::FromJava(env, name).value_or(std::string()));
+    // A null name names no cue: nothing to play.
+    if (std::optional<std::string> cue = JniText::FromJava(env, name)) NativeCallbacks::PlayEffectAsync(*cue);
 }
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jobject) {

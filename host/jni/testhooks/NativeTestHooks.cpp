@@ -3,6 +3,7 @@
 // see, and run MyAPI's host calls one by one. Built only with the tests; no real host has them.
 #include "commonlib/CSettingsBase.h"
 #include "commonlib/GoogleAnalyticsManager.h"
+#include "commonlib/HostBridge.h"
 #include "commonlib/LayerBase.h"
 #include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
@@ -129,6 +130,18 @@ const std::map<std::string, std::function<std::string(const Arg&)>>& Cases() {
              MyAPI::ShowPopupAdView(2);
              settings->m_enablePopupAd = was;
              return std::string();
+         }},
+        // Straight to the bridge: calls that must not reach Java at all. An int passed where the
+        // method takes a String would crash the VM.
+        {"ArgumentsNotFittingTheSignature",
+         [](const Arg&) {
+             HostCall call{kHostActivityBase, "OpenURL", "(Ljava/lang/String;)V", {HostArg::Int(3)}};
+             return std::string(HostBridge::Current()->CallStatic(call).missing ? "missing" : "called");
+         }},
+        {"UnknownClass",
+         [](const Arg&) {
+             HostCall call{"jp/co/quorvane/commonlib/TweetScreen", "Probe", "()V", {}};
+             return std::string(HostBridge::Current()->CallStatic(call).missing ? "missing" : "called");
          }},
         {"ShowMyAppWebView",
          [](const Arg&) {

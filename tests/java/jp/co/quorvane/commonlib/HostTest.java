@@ -122,6 +122,10 @@ public final class HostTest {
         new Case("pop-up ad", "ShowPopupAdView", null, Map.of("IsInternetConnection", true),
                  List.of("ActivityBase.IsInternetConnection()", "AdActivity.ShowPopupAdView(2)"), ""),
         new Case("app list page", "ShowMyAppWebView", null, Map.of(), List.of("AdActivity.ShowMyAppWebView()"), ""),
+        new Case("arguments that do not fit the signature never reach Java", "ArgumentsNotFittingTheSignature", null,
+                 Map.of(), List.of(), "missing"),
+        new Case("a class the library holds no reference to is missing", "UnknownClass", null, Map.of(), List.of(),
+                 "missing"),
     };
 
     public static void main(String[] args) {
@@ -201,6 +205,8 @@ public final class HostTest {
     private static void callbacks() {
         ActivityBase.NativeCallPlayEffectAsync("se06");
         expectCalls("NativeCallPlayEffectAsync plays the cue's file", List.of("ActivityBase.PlayEffectAsync(0, \"se06.ogg\")"));
+        ActivityBase.NativeCallPlayEffectAsync(null);
+        expectCalls("NativeCallPlayEffectAsync with no name plays nothing", List.of());
         check("the sound setting can be switched", NativeTestHooks.setSound(false));
         ActivityBase.NativeCallPlayEffectAsync("se06");
         expectCalls("sound off plays nothing", List.of());
