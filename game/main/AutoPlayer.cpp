@@ -72,7 +72,7 @@ void AutoPlayer::PlayRoom(GameMainLayer* room) {
         m_cooldown = 20;
         return;
     }
-    m_cooldown = 8 + Roll(30);
+    m_cooldown = 15 + Roll(45);
     int roll = Roll(1000);
     if (roll < 4) { // now and then a look at the menu or the album
         Tap(ButtonPoint(room, Roll(2) ? MainButtonNode::kButtonMenu : MainButtonNode::kButtonAlbum));
@@ -80,11 +80,11 @@ void AutoPlayer::PlayRoom(GameMainLayer* room) {
         m_cooldown = 90;
         return;
     }
-    if (roll < 90) {
+    if (roll < 30) {
         Tap(kMainCharPoint);
         return;
     }
-    if (roll < 220) {
+    if (roll < 150) {
         Swipe(room);
         return;
     }

@@ -63,6 +63,7 @@ const char* DesktopOptions::Usage() {
            "  --data-dir DIR      save store, caches, backups and shared pictures\n"
            "  --server URL        content server base (http:// or https://)\n"
            "  --offline           the host reports no network\n"
+           "  --autoplay          a built-in player plays through touches (seeded by --seed)\n"
            "  --log-host          every host call as one JSON line on stderr\n"
            "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
            "  --demo              the engine demo instead of the game\n"
@@ -157,7 +158,8 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                                 {"--offline", &o.offline},
                                                 {"--log-host", &o.logHost},
-                                                {"--demo", &o.demo}};
+                                                {"--demo", &o.demo},
+                                                {"--autoplay", &o.autoplay}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

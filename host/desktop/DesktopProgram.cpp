@@ -10,6 +10,7 @@
 #include "game/AppMain.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"
+#include "game/main/AutoPlayer.h"
 #include "host/desktop/ScriptRunner.h"
 
 #include <chrono>
@@ -134,6 +135,8 @@ int DesktopProgram::RunDemo() {
 int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& app) {
     std::optional<ScriptRunner> runner;
     if (m_script) runner.emplace(*m_script, platform, app);
+    std::optional<AutoPlayer> player;
+    if (m_options.autoplay) player.emplace(uint32_t(m_options.seed.value_or(long(GameClock::Now()))));
     using Steady = std::chrono::steady_clock;
     Steady::time_point last = Steady::now();
     auto beforeFrame = [&](uint64_t frame) {
@@ -145,7 +148,9 @@ int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& ap
             last = now;
         }
         if (m_options.frames && frame >= uint64_t(*m_options.frames)) return false;
-        return runner ? runner->RunFrame(frame) : true;
+        if (runner && !runner->RunFrame(frame)) return false;
+        if (player) player->Step();
+        return true;
     };
     int rc = platform.run(app, beforeFrame);
     // A yes to the quit question ends the director directly; the app still goes to the

@@ -384,7 +384,7 @@ protected:
 TEST_F(AutoPlayTest, PlaysThroughMonthsByTouchAndReplaysExactly) {
     RunResult a = Play(3, 11, 60 * 90);
     EXPECT_NE(a.month, 4) << "ninety seconds of play finish the first month";
-    EXPECT_GT(a.taps, 50u);
+    EXPECT_GT(a.taps, 30u);
     RunResult b = Play(3, 11, 60 * 90);
     EXPECT_EQ(a, b);
 }
