@@ -24,13 +24,13 @@ const engine::Point kOrigin(160, 240);
 constexpr float kSpawnSeconds = 0.5f;
 
 class RecordingDelegate : public ItemInfoDelegate {
-  public:
+public:
     void ItemInfoDelegateEndDestroy(ItemInfoBase* item) override { ended.push_back(item); }
     std::vector<ItemInfoBase*> ended;
 };
 
 class ItemTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         host.AnswerVoid("PlayEffectAsync");
@@ -70,7 +70,7 @@ class ItemTest : public GameTest {
     engine::Touch touchA{1, {0, 0}};
     engine::Touch touchB{2, {0, 0}};
 
-  private:
+private:
     bool m_soundBefore = true;
 };
 
@@ -223,6 +223,7 @@ TEST_P(ItemBox, FirstTouchOpensItSecondTouchPicksItUp) {
     item->Destroy(bar, &touchB);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"se07.ogg", "se06.ogg"}));
     EXPECT_EQ(item->GetState(), ItemInfoBase::kStateInitDestroy);
+    EXPECT_TRUE(item->IsEnableTouchID(&touchA)) << "picking up forgets the touch that opened it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, ItemBox,
@@ -333,7 +334,8 @@ TEST_P(ItemFlight, StarSwaysShrinksAndArrivesAfterItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ItemFlight,
-                         ::testing::Values(FlightCase{1, -1}, FlightCase{3, 1}, FlightCase{6, -1}));
+                         ::testing::Values(FlightCase{1, -1}, FlightCase{3, 1}, FlightCase{6, -1},
+                                           FlightCase{98, -1} /* draws exactly 50 */));
 
 // --- showing, order, destruction ---
 
