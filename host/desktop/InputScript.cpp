@@ -61,7 +61,7 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
     long lastFrame = 0;
     // The one scripted finger: which line pressed it, and the frame a tap lifts it.
     int downLine = 0;
-    std::optional<long> tapLiftFrame;
+    long tapLiftFrame = -1; // none while negative
     auto fail = [&](const std::string& message) {
         return Parse{std::nullopt, lineNo, "line " + std::to_string(lineNo) + ": " + message};
     };
@@ -93,8 +93,8 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
                         (given == 1 ? "" : "s"));
         }
 
-        if (tapLiftFrame && c.frame >= *tapLiftFrame) {
-            tapLiftFrame.reset();
+        if (tapLiftFrame >= 0 && c.frame >= tapLiftFrame) {
+            tapLiftFrame = -1;
             downLine = 0;
         }
         switch (c.kind) {
@@ -113,7 +113,7 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
                 return fail("'" + w[1] + "' while the touch from line " + std::to_string(downLine) +
                             " is still down");
             if (!pressing && !downLine) return fail("'" + w[1] + "' with no touch down (press first)");
-            if (!pressing && tapLiftFrame)
+            if (!pressing && tapLiftFrame >= 0)
                 return fail("'" + w[1] + "' in the frame of the tap on line " + std::to_string(downLine) +
                             ", which lifts by itself");
             if (pressing) downLine = lineNo;

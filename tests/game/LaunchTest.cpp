@@ -3,12 +3,16 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
 #include "game/AppMain.h"
 #include "game/LaunchLayer.h"
 #include "game/main/GameMainLayer.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -21,6 +25,11 @@ protected:
         d->setRenderBackend(nullptr);
         engine::FileUtils::shared()->setResourceRoot(PENNOW_ASSETS_DIR);
         engine::FileUtils::shared()->setResourceDirectory("");
+        // The launch loads and saves the record: keep it away from the player's own.
+        m_dataDir = std::filesystem::temp_directory_path() / ("pennow-launch-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dataDir);
+        engine::FileUtils::shared()->setWritablePath(m_dataDir.string());
+        engine::KeyValueStore::purgeShared();
         AppMainBase::SetLaunchSeed(1);
     }
     void TearDown() override {
@@ -28,6 +37,7 @@ protected:
         engine::FileUtils::shared()->setResourceDirectory("");
         engine::Director::shared()->setContentScaleFactor(1);
         engine::AutoreleasePool::shared().drain();
+        std::filesystem::remove_all(m_dataDir);
     }
     void launch(engine::Size frame) {
         engine::Director::shared()->setFrameSize(frame);
@@ -43,6 +53,7 @@ protected:
     }
     RecordingHost host;
     std::unique_ptr<AppMain> app;
+    std::filesystem::path m_dataDir;
 };
 
 struct FrameCase {

@@ -1,0 +1,83 @@
+// Frames of the room in free play (month 9: 30 items on the floor, five visitors walking), with and
+// without drawing, against a frame of an empty scene. The hd pictures on a 640 x 960 frame, as a
+// phone of that size draws them; drawing goes through the software renderer of headless runs.
+#include "BaselineReporter.h"
+
+#include "commonlib/GameClock.h"
+#include "commonlib/GameRandom.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/services/FileUtils.h"
+#include "game/CSettings.h"
+#include "game/main/GameMainLayer.h"
+
+#include <filesystem>
+
+namespace {
+
+void Boot() {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
+    auto* files = engine::FileUtils::shared();
+    files->setResourceRoot(PENNOW_ASSETS_DIR);
+    files->setResourceDirectory("hd");
+    auto dir = std::filesystem::temp_directory_path() / "pennow-room-bench";
+    std::filesystem::remove_all(dir);
+    files->setWritablePath(dir.string());
+    auto* d = engine::Director::shared();
+    d->setFrameSize(engine::Size(640, 960));
+    d->setDesignResolutionSize(engine::Size(320, 480));
+    d->setContentScaleFactor(2);
+    d->setRenderBackend(engine::createHeadlessRenderBackend(640, 960));
+    d->setRenderEveryFrame(false);
+    GameClock::SetSimulated(1800000000);
+    GameRandom::Seed(5);
+    CSettings* s = CSettings::sharedSettings();
+    s->Load();
+}
+
+engine::Scene* RoomScene() {
+    static engine::Scene* scene = nullptr;
+    if (scene) return scene;
+    Boot();
+    CSettings* s = CSettings::sharedSettings();
+    s->m_month = 9;
+    s->m_money = 0;
+    s->m_timePause = int32_t(GameClock::Now() - 3600); // an hour away: a full floor
+    scene = GameMainLayer::scene();
+    scene->retain();
+    engine::Director::shared()->replaceScene(scene);
+    for (int i = 0; i < 60; ++i) engine::Director::shared()->mainLoop(1.0f / 60);
+    return scene;
+}
+
+// Runs first, before the room exists.
+void EmptyFrame(benchmark::State& state) {
+    Boot();
+    engine::Director::shared()->runWithScene(engine::Scene::create());
+    for (auto _ : state) engine::Director::shared()->mainLoop(1.0f / 60);
+}
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void RoomFrame(benchmark::State& state) {
+    RoomScene();
+    for (auto _ : state) engine::Director::shared()->mainLoop(1.0f / 60);
+}
+BENCHMARK(RoomFrame)->Unit(benchmark::kMicrosecond);
+
+void RoomFrameDrawn(benchmark::State& state) {
+    RoomScene();
+    engine::Director* d = engine::Director::shared();
+    for (auto _ : state) {
+        d->mainLoop(1.0f / 60);
+        d->drawScene();
+        d->getRenderBackend()->present();
+    }
+}
+BENCHMARK(RoomFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN_WITH_BASELINE("EmptyFrame")
