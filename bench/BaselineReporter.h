@@ -20,7 +20,8 @@ public:
         auto base = m_times.find(m_baseline);
         if (base == m_times.end() || base->second <= 0) return;
         for (const auto& [name, t] : m_times)
-            if (name != m_baseline) std::printf("ratio %s / %s = %.2f\n", name.c_str(), m_baseline.c_str(), t / base->second);
+            if (name != m_baseline)
+                std::printf("ratio %s / %s = %.2f\n", name.c_str(), m_baseline.c_str(), t / base->second);
     }
 
 private:
@@ -28,11 +29,11 @@ private:
     std::map<std::string, double> m_times;
 };
 
-#define BENCHMARK_MAIN_WITH_BASELINE(name)                                                                        \
-    int main(int argc, char** argv) {                                                                              \
-        benchmark::Initialize(&argc, argv);                                                                        \
-        BaselineReporter reporter(name);                                                                           \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                                                              \
-        benchmark::Shutdown();                                                                                     \
-        return 0;                                                                                                  \
+#define BENCHMARK_MAIN_WITH_BASELINE(name)                                                                   \
+    int main(int argc, char** argv) {                                                                        \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        BaselineReporter reporter(name);                                                                     \
+        benchmark::RunSpecifiedBenchmarks(&reporter);                                                        \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
     }

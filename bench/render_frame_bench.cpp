@@ -49,7 +49,8 @@ struct Setup {
             SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(atlases[k], kPerBatch);
             scene->addChild(batch, k);
             for (int i = 0; i < kPerBatch; ++i) {
-                Sprite* s = Sprite::createWithTexture(atlases[k], Rect(float(i % 4) * 64, float(i / 4 % 4) * 64, 64, 64));
+                Sprite* s = Sprite::createWithTexture(atlases[k],
+                                                      Rect(float(i % 4) * 64, float(i / 4 % 4) * 64, 64, 64));
                 s->setPosition(20.0f + (i * 37) % 280, 20.0f + (i * 53 + k * 90) % 440);
                 s->setRotation(float((i * 13) % 30));
                 batch->addChild(s);
@@ -90,26 +91,31 @@ void SdlFloor(benchmark::State& state) {
         if (c.texture != last) {
             ++k;
             last = c.texture;
-            textures[k] = SDL_CreateTexture(s.backend->renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 256, 256);
+            textures[k] = SDL_CreateTexture(s.backend->renderer(), SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, 256, 256);
             SDL_UpdateTexture(textures[k], nullptr, c.texture->image()->rgba.data(), 256 * 4);
             SDL_SetTextureBlendMode(textures[k], SDL_BLENDMODE_BLEND);
         }
         int base = int(verts[k].size());
         for (const Vertex& v : c.v) {
             Vec2 p = vp.toPixels(v.position);
-            verts[k].push_back(SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+            verts[k].push_back(
+                SDL_Vertex{{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
         }
-        for (int i : {0, 1, 2, 1, 3, 2}) indices[k].push_back(base + i);
+        for (int i : {0, 1, 2, 1, 3, 2})
+            indices[k].push_back(base + i);
     }
     SDL_Renderer* r = s.backend->renderer();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (int b = 0; b <= k; ++b)
-            SDL_RenderGeometry(r, textures[b], verts[b].data(), int(verts[b].size()), indices[b].data(), int(indices[b].size()));
+            SDL_RenderGeometry(r, textures[b], verts[b].data(), int(verts[b].size()), indices[b].data(),
+                               int(indices[b].size()));
         SDL_RenderFlush(r);
     }
-    for (int b = 0; b <= k; ++b) SDL_DestroyTexture(textures[b]);
+    for (int b = 0; b <= k; ++b)
+        SDL_DestroyTexture(textures[b]);
 }
 BENCHMARK(SdlFloor)->Unit(benchmark::kMicrosecond);
 

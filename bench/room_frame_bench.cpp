@@ -49,7 +49,8 @@ engine::Scene* RoomScene() {
     scene = GameMainLayer::scene();
     scene->retain();
     engine::Director::shared()->replaceScene(scene);
-    for (int i = 0; i < 60; ++i) engine::Director::shared()->mainLoop(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        engine::Director::shared()->mainLoop(1.0f / 60);
     return scene;
 }
 
@@ -57,13 +58,15 @@ engine::Scene* RoomScene() {
 void EmptyFrame(benchmark::State& state) {
     Boot();
     engine::Director::shared()->runWithScene(engine::Scene::create());
-    for (auto _ : state) engine::Director::shared()->mainLoop(1.0f / 60);
+    for (auto _ : state)
+        engine::Director::shared()->mainLoop(1.0f / 60);
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void RoomFrame(benchmark::State& state) {
     RoomScene();
-    for (auto _ : state) engine::Director::shared()->mainLoop(1.0f / 60);
+    for (auto _ : state)
+        engine::Director::shared()->mainLoop(1.0f / 60);
 }
 BENCHMARK(RoomFrame)->Unit(benchmark::kMicrosecond);
 

@@ -28,15 +28,21 @@ std::vector<engine::RefPtr<LayerBase>> RunningLayers() {
 }
 } // namespace
 
-AppMainBase::AppMainBase() { s_instance = this; }
+AppMainBase::AppMainBase() {
+    s_instance = this;
+}
 
 AppMainBase::~AppMainBase() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-AppMainBase* AppMainBase::Instance() { return s_instance; }
+AppMainBase* AppMainBase::Instance() {
+    return s_instance;
+}
 
-void AppMainBase::SetLaunchSeed(std::optional<long> seed) { s_launchSeed = seed; }
+void AppMainBase::SetLaunchSeed(std::optional<long> seed) {
+    s_launchSeed = seed;
+}
 
 bool AppMainBase::LaunchHandler() {
     engine::Director* director = engine::Director::shared();
@@ -59,7 +65,8 @@ bool AppMainBase::LaunchHandler() {
 }
 
 void AppMainBase::BackgroundHandler() {
-    for (auto& layer : RunningLayers()) layer->EnterBackground();
+    for (auto& layer : RunningLayers())
+        layer->EnterBackground();
     engine::Director::shared()->stopAnimation();
     engine::AudioEngine::shared()->stopAllEffects();
     engine::AudioEngine::shared()->stopBackgroundMusic();
@@ -73,11 +80,13 @@ void AppMainBase::ForegroundHandler() {
         if (m_popupAdOnResume && AdMediationManager::sharedAdMediationManager()->IsEnablePopupAdRandom())
             MyAPI::ShowPopupAdView(-1);
     }
-    for (auto& layer : RunningLayers()) layer->EnterForeground();
+    for (auto& layer : RunningLayers())
+        layer->EnterForeground();
 }
 
 void AppMainBase::TouchCancel() {
-    for (auto& layer : RunningLayers()) layer->TouchCancel();
+    for (auto& layer : RunningLayers())
+        layer->TouchCancel();
 }
 
 void AppMainBase::ResetRollover() {

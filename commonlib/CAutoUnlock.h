@@ -4,12 +4,12 @@
 #include "commonlib/CLockUtil.h"
 
 class CAutoUnlock {
-  public:
+public:
     explicit CAutoUnlock(CLockUtil& lock);
     virtual ~CAutoUnlock();
     CAutoUnlock(const CAutoUnlock&) = delete;
     CAutoUnlock& operator=(const CAutoUnlock&) = delete;
 
-  private:
+private:
     CLockUtil& m_lock;
 };

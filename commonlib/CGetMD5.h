@@ -8,7 +8,7 @@
 #include <string_view>
 
 class CGetMD5 {
-  public:
+public:
     static constexpr size_t kBinLength = 16;
     // Hex digits, without the terminating zero GetStr adds.
     static constexpr size_t kStrLength = 32;
@@ -33,7 +33,7 @@ class CGetMD5 {
     // The digest of a whole file; false, with out unchanged, when it cannot be opened or read.
     static bool HexOfFile(const std::string& path, std::string& out);
 
-  private:
+private:
     void Transform(const unsigned char* block);
     void Final(unsigned char* digest);
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 class CLockUtil {
-  public:
+public:
     CLockUtil() = default;
     virtual ~CLockUtil() = default;
     CLockUtil(const CLockUtil&) = delete;
@@ -15,6 +15,6 @@ class CLockUtil {
     // Takes the lock only if it is free at once; true when taken.
     bool TryLock();
 
-  private:
+private:
     std::mutex m_mutex;
 };

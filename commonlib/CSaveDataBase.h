@@ -16,7 +16,7 @@ class KeyValueStore;
 }
 
 class CSaveDataBase {
-  public:
+public:
     // One key byte for each key code 0..255.
     using EncryptTable = std::array<uint8_t, 256>;
 
@@ -58,10 +58,10 @@ class CSaveDataBase {
     // such a code), and then every read fails and every write is dropped.
     std::optional<uint8_t> GetKeyByte();
 
-  protected:
+protected:
     int32_t m_keyCode = 0;
     engine::KeyValueStore* m_store = nullptr;
 
-  private:
+private:
     const EncryptTable* m_encryptData = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <string>
 
 class CSettingsBase : public CSaveDataBase {
-  public:
+public:
     static constexpr int kRankCount = 6;
 
     CSettingsBase();
@@ -51,7 +51,7 @@ class CSettingsBase : public CSaveDataBase {
     int32_t m_worldRankBack = 0;
     int32_t m_waitPopupAdViewCount = 6;
 
-  private:
+private:
     // Re-creates the shared store from its file; when the file is gone or unreadable and a save
     // died before finishing, the backup of that save's predecessor is put back first.
     void ReloadStore();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class GameClock {
-  public:
+public:
     // Whole seconds since the epoch (1970-01-01 UTC).
     static int64_t Now();
     // From now on the clock reads epoch and moves only by Advance.

@@ -3,7 +3,7 @@
 #pragma once
 
 class GameRandom {
-  public:
+public:
     static void Seed(long seed);
     // The next raw draw, 0 .. 2^31 - 1.
     static long Next();

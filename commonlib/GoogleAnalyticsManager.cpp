@@ -9,6 +9,8 @@ GoogleAnalyticsManager* GoogleAnalyticsManager::sharedGoogleAnalyticsManager() {
 
 void GoogleAnalyticsManager::SendScreenName(const std::string& name) {
     if (HostBridge* bridge = HostBridge::Current())
-        bridge->CallStatic(HostCall{kHostActivityBase, "GoogleAnalyticsSendScreenName", "(Ljava/lang/String;)V",
+        bridge->CallStatic(HostCall{kHostActivityBase,
+                                    "GoogleAnalyticsSendScreenName",
+                                    "(Ljava/lang/String;)V",
                                     {HostArg::Text(name)}});
 }

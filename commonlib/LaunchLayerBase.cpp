@@ -16,10 +16,12 @@ bool LaunchLayerBase::init() {
     setContentSize(win);
     if (engine::Sprite* splash = engine::Sprite::create("Default.png")) {
         splash->setPosition(win.width / 2, win.height / 2);
-        if (AppMainBase::Instance() && AppMainBase::Instance()->GetOrientation() == 1) splash->setRotation(-90);
+        if (AppMainBase::Instance() && AppMainBase::Instance()->GetOrientation() == 1)
+            splash->setRotation(-90);
         addChild(splash);
         splash->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { m_launchState = kStateFadeOutEnd; })}));
+            {engine::DelayTime::create(0.5f),
+             engine::CallFunc::create([this] { m_launchState = kStateFadeOutEnd; })}));
     }
     MyAPI::InitMask();
     scheduleUpdate();
@@ -28,11 +30,20 @@ bool LaunchLayerBase::init() {
 
 void LaunchLayerBase::update(float dt) {
     switch (m_launchState) {
-    case kStateInit: m_launchState = kStateIdle; break;
-    case kStateFadeOutEnd: tickStateFadeOutEnd(dt); break;
-    case kStateCacheFile: tickStateCacheFile(dt); break;
-    case kStateReplaceScene: tickStateReplaceScene(dt); break;
-    default: break;
+    case kStateInit:
+        m_launchState = kStateIdle;
+        break;
+    case kStateFadeOutEnd:
+        tickStateFadeOutEnd(dt);
+        break;
+    case kStateCacheFile:
+        tickStateCacheFile(dt);
+        break;
+    case kStateReplaceScene:
+        tickStateReplaceScene(dt);
+        break;
+    default:
+        break;
     }
 }
 
@@ -48,6 +59,10 @@ void LaunchLayerBase::tickStateFadeOutEnd(float) {
     m_launchState = kStateCacheFile;
 }
 
-void LaunchLayerBase::tickStateCacheFile(float) { m_launchState = kStateReplaceScene; }
+void LaunchLayerBase::tickStateCacheFile(float) {
+    m_launchState = kStateReplaceScene;
+}
 
-void LaunchLayerBase::tickStateReplaceScene(float) { m_launchState = kStateIdle; }
+void LaunchLayerBase::tickStateReplaceScene(float) {
+    m_launchState = kStateIdle;
+}

@@ -6,7 +6,13 @@
 
 class LaunchLayerBase : public LayerBase {
 public:
-    enum State { kStateIdle = 0, kStateInit = 1, kStateFadeOutEnd = 2, kStateCacheFile = 3, kStateReplaceScene = 4 };
+    enum State {
+        kStateIdle = 0,
+        kStateInit = 1,
+        kStateFadeOutEnd = 2,
+        kStateCacheFile = 3,
+        kStateReplaceScene = 4
+    };
 
     bool init() override;
     void update(float dt) override;

@@ -22,7 +22,9 @@ LayerBase::LayerBase() {
     registry()[m_handle] = this;
 }
 
-LayerBase::~LayerBase() { registry().erase(m_handle); }
+LayerBase::~LayerBase() {
+    registry().erase(m_handle);
+}
 
 LayerBase* LayerBase::FindByHandle(int handle) {
     auto it = registry().find(handle);
@@ -46,13 +48,19 @@ void LayerBase::touchesEnded(engine::TouchSet* touches, engine::Event*) {
     if (std::find(touches->begin(), touches->end(), m_touch) != touches->end()) m_touch = nullptr;
 }
 
-void LayerBase::touchesCancelled(engine::TouchSet* touches, engine::Event* event) { touchesEnded(touches, event); }
+void LayerBase::touchesCancelled(engine::TouchSet* touches, engine::Event* event) {
+    touchesEnded(touches, event);
+}
 
-void LayerBase::TouchCancel() { touchesEnded(nullptr, nullptr); }
+void LayerBase::TouchCancel() {
+    touchesEnded(nullptr, nullptr);
+}
 void LayerBase::SendTweetEnd(int) {}
 void LayerBase::EnterBackground() {}
 void LayerBase::EnterForeground() {}
-void LayerBase::keyBackClicked() { MyAPI::ShowQuitMessageBox(); }
+void LayerBase::keyBackClicked() {
+    MyAPI::ShowQuitMessageBox();
+}
 void LayerBase::keyMenuClicked() {}
 
 void LayerBase::tick(float dt) {

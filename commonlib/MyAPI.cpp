@@ -32,9 +32,15 @@ HostResult Ad(const char* method, const char* signature, std::vector<HostArg> ar
 }
 
 // The settings object exists from the first load at launch on; before it, the defaults apply.
-bool SoundOn() { return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_settingSound : true; }
-bool IconAdOn() { return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_enableIconAd : true; }
-bool PopupAdOn() { return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_enablePopupAd : false; }
+bool SoundOn() {
+    return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_settingSound : true;
+}
+bool IconAdOn() {
+    return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_enableIconAd : true;
+}
+bool PopupAdOn() {
+    return CSettingsBase::Instance() ? CSettingsBase::Instance()->m_enablePopupAd : false;
+}
 
 std::string InWritableDir(const std::string& name) {
     std::string dir = engine::FileUtils::shared()->getWritablePath();
@@ -65,7 +71,8 @@ void MyAPI::PlayEffectAsyncCore(const std::string& file, bool loop) {
 }
 
 void MyAPI::SendShareText(const std::optional<std::string>& text, const std::optional<std::string>& image) {
-    Activity("SendShareText", "(Ljava/lang/String;Ljava/lang/String;)V", {HostArg::Text(text), HostArg::Text(image)});
+    Activity("SendShareText", "(Ljava/lang/String;Ljava/lang/String;)V",
+             {HostArg::Text(text), HostArg::Text(image)});
 }
 
 bool MyAPI::IsInstalledApp(const std::optional<std::string>& name) {
@@ -75,9 +82,13 @@ bool MyAPI::IsInstalledApp(const std::optional<std::string>& name) {
     return r.missing ? true : r.boolValue;
 }
 
-void MyAPI::OpenURL(const std::string& url) { Activity("OpenURL", "(Ljava/lang/String;)V", {HostArg::Text(url)}); }
+void MyAPI::OpenURL(const std::string& url) {
+    Activity("OpenURL", "(Ljava/lang/String;)V", {HostArg::Text(url)});
+}
 
-void MyAPI::ShowQuitMessageBox() { Activity("ShowQuitMessageBox", "()V"); }
+void MyAPI::ShowQuitMessageBox() {
+    Activity("ShowQuitMessageBox", "()V");
+}
 
 void MyAPI::SetNoticeInterval(int seconds, const std::optional<std::string>& text) {
     Activity("SetNoticeInterval", "(ILjava/lang/String;)V", {HostArg::Int(seconds), HostArg::Text(text)});
@@ -123,7 +134,9 @@ void MyAPI::ShowPopupAdView(int type) {
     Ad("ShowPopupAdView", "(I)V", {HostArg::Int(type)});
 }
 
-void MyAPI::ShowMyAppWebView() { Ad("ShowMyAppWebView", "()V"); }
+void MyAPI::ShowMyAppWebView() {
+    Ad("ShowMyAppWebView", "()V");
+}
 
 bool MyAPI::IsLangJapanese() {
     std::string code;
@@ -134,7 +147,9 @@ bool MyAPI::IsLangJapanese() {
     return end != code.c_str() && v == 0;
 }
 
-void MyAPI::GetAppStoreLinkFormat(int, std::string& out) { GetString("AppURLFormatGoogle", out, -1); }
+void MyAPI::GetAppStoreLinkFormat(int, std::string& out) {
+    GetString("AppURLFormatGoogle", out, -1);
+}
 
 void MyAPI::GetAppURL(std::string& out) {
     std::string format, id;
@@ -143,7 +158,9 @@ void MyAPI::GetAppURL(std::string& out) {
     out = FormatOneString(format, id);
 }
 
-void MyAPI::GetReviewURL(std::string& out) { GetAppURL(out); }
+void MyAPI::GetReviewURL(std::string& out) {
+    GetAppURL(out);
+}
 
 void MyAPI::ShowAppReviewScreen() {
     std::string url;
@@ -151,9 +168,13 @@ void MyAPI::ShowAppReviewScreen() {
     OpenURL(url);
 }
 
-void MyAPI::OpenAppStore(const std::string&, const std::string& url) { OpenURL(url); }
+void MyAPI::OpenAppStore(const std::string&, const std::string& url) {
+    OpenURL(url);
+}
 
-bool MyAPI::IsEnableIconAdView() { return IconAdOn() && IsLangJapanese(); }
+bool MyAPI::IsEnableIconAdView() {
+    return IconAdOn() && IsLangJapanese();
+}
 
 void MyAPI::PlayEffectAsync(const std::string& name, bool loop) {
     if (!SoundOn() || !IsSoundPlayEnable()) return;
@@ -161,7 +182,8 @@ void MyAPI::PlayEffectAsync(const std::string& name, bool loop) {
 }
 
 void MyAPI::PreloadEffect(const std::string& name) {
-    engine::AudioEngine::shared()->preloadEffect(engine::FileUtils::shared()->fullPathForFilename(name + ".ogg"));
+    engine::AudioEngine::shared()->preloadEffect(
+        engine::FileUtils::shared()->fullPathForFilename(name + ".ogg"));
 }
 
 engine::Rect MyAPI::GetSpriteRect(const engine::Sprite* sprite, bool flipY, float scale) {
@@ -213,7 +235,9 @@ bool MyAPI::WriteFile(const std::string& dir, const std::string& name, const voi
     return true;
 }
 
-void MyAPI::GetMD5String(const std::string& path, std::string& out) { CGetMD5::HexOfFile(path, out); }
+void MyAPI::GetMD5String(const std::string& path, std::string& out) {
+    CGetMD5::HexOfFile(path, out);
+}
 
 void MyAPI::TakeScreenShot(const std::string& name) {
     engine::Image image;

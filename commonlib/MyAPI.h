@@ -19,7 +19,8 @@ public:
     static bool IsInternetConnection();
     static void GetCachesPath(std::string& out);
     static void PlayEffectAsyncCore(const std::string& file, bool loop);
-    static void SendShareText(const std::optional<std::string>& text, const std::optional<std::string>& image);
+    static void SendShareText(const std::optional<std::string>& text,
+                              const std::optional<std::string>& image);
     static bool IsInstalledApp(const std::optional<std::string>& name);
     static void OpenURL(const std::string& url);
     static void ShowQuitMessageBox();
@@ -55,7 +56,9 @@ public:
     // --- sprite geometry ---
     static engine::Rect GetSpriteRect(const engine::Sprite* sprite, bool flipY, float scale);
     static bool IsHit(const engine::Sprite* sprite, engine::Vec2 point, const engine::Rect& margin);
-    static bool IsHit(const engine::Sprite* sprite, engine::Vec2 point) { return IsHit(sprite, point, engine::Rect()); }
+    static bool IsHit(const engine::Sprite* sprite, engine::Vec2 point) {
+        return IsHit(sprite, point, engine::Rect());
+    }
     static float GetDistance(engine::Vec2 p1, engine::Vec2 p2);
 
     // --- files ---

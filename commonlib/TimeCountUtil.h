@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class TimeCountUtil {
-  public:
+public:
     TimeCountUtil() = default;
     virtual ~TimeCountUtil() = default;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 class ValueSprite {
-  public:
+public:
     enum Type : int32_t {
         // The text ends in the last slot of the field.
         kTypeRight = 2,
@@ -39,7 +39,7 @@ class ValueSprite {
     void SetEnableCanma();
     int GetValue() const { return m_value; }
 
-  private:
+private:
     ValueSprite() = default;
     void Init(Type type, engine::SpriteBatchNode* batch, const engine::Point& position, int zOrder,
               int digitCount, int pitch, int maximum, const engine::Rect& digitRect, float scale);

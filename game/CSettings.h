@@ -11,7 +11,7 @@
 #include <vector>
 
 class CSettings : public CSettingsBase {
-  public:
+public:
     struct SaveItemInfo {
         int32_t type = 0;
         engine::Vec2 pos;
@@ -63,7 +63,7 @@ class CSettings : public CSettingsBase {
     std::vector<int32_t> m_getItemState;
     std::vector<int32_t> m_getCharState;
 
-  private:
+private:
     // A checked read that is also kept only inside [low, high]: a hand-made save can pass the
     // check with a value the game cannot handle.
     void ReadInRange(int32_t& field, const std::string& name, int32_t low, int32_t high);

@@ -24,6 +24,7 @@ void LaunchLayer::tickStateReplaceScene(float dt) {
 
 void LaunchLayer::CacheFile() {
     // se00 and se01 are played rarely enough to load on demand.
-    for (const char* name : {"se02", "se03", "se04", "se05", "se06", "se07", "se08", "se09", "se10", "se11", "se12"})
+    for (const char* name :
+         {"se02", "se03", "se04", "se05", "se06", "se07", "se08", "se09", "se10", "se11", "se12"})
         MyAPI::PreloadEffect(name);
 }

@@ -21,9 +21,13 @@ void EaseRateAction::stop() {
     ActionInterval::stop();
 }
 
-float EaseIn::ease(float t) const { return std::pow(t, m_rate); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, m_rate);
+}
 
-float EaseOut::ease(float t) const { return std::pow(t, 1.0f / m_rate); }
+float EaseOut::ease(float t) const {
+    return std::pow(t, 1.0f / m_rate);
+}
 
 float EaseInOut::ease(float t) const {
     float u = t * 2;

@@ -21,14 +21,18 @@ protected:
 // t^rate
 class EaseIn : public EaseRateAction {
 public:
-    static EaseIn* create(ActionInterval* inner, float rate) { return createAutoreleased<EaseIn>(inner, rate); }
+    static EaseIn* create(ActionInterval* inner, float rate) {
+        return createAutoreleased<EaseIn>(inner, rate);
+    }
     float ease(float t) const override;
 };
 
 // t^(1/rate)
 class EaseOut : public EaseRateAction {
 public:
-    static EaseOut* create(ActionInterval* inner, float rate) { return createAutoreleased<EaseOut>(inner, rate); }
+    static EaseOut* create(ActionInterval* inner, float rate) {
+        return createAutoreleased<EaseOut>(inner, rate);
+    }
     float ease(float t) const override;
 };
 

@@ -150,7 +150,8 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     std::fill(m_finished.begin(), m_finished.end(), 0);
-    for (auto& a : m_actions) a->startWithTarget(target);
+    for (auto& a : m_actions)
+        a->startWithTarget(target);
 }
 
 void Spawn::stop() {

@@ -12,7 +12,9 @@ namespace engine {
 
 class MoveBy : public ActionInterval {
 public:
-    static MoveBy* create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+    static MoveBy* create(float duration, const Vec2& delta) {
+        return createAutoreleased<MoveBy>(duration, delta);
+    }
     bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -35,8 +37,12 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
-    static ScaleTo* create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
-    static ScaleTo* create(float duration, float sx, float sy) { return createAutoreleased<ScaleTo>(duration, sx, sy); }
+    static ScaleTo* create(float duration, float scale) {
+        return createAutoreleased<ScaleTo>(duration, scale, scale);
+    }
+    static ScaleTo* create(float duration, float sx, float sy) {
+        return createAutoreleased<ScaleTo>(duration, sx, sy);
+    }
     bool init(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -48,7 +54,9 @@ private:
 // Needs a target implementing RGBAProtocol; others are left alone.
 class FadeTo : public ActionInterval {
 public:
-    static FadeTo* create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+    static FadeTo* create(float duration, uint8_t opacity) {
+        return createAutoreleased<FadeTo>(duration, opacity);
+    }
     bool init(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -44,11 +44,18 @@ private:
 template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
+    RefPtr(T* p) : m_p(p) {
+        if (m_p) m_p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    ~RefPtr() { if (m_p) m_p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    ~RefPtr() {
+        if (m_p) m_p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
     T* get() const { return m_p; }
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(m_p, o.m_p); }

@@ -33,7 +33,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             stopped.push_back(r.action);
         }
     }
-    for (auto& a : stopped) a->stop();
+    for (auto& a : stopped)
+        a->stop();
     if (!m_updating) compact();
 }
 

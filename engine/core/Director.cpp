@@ -15,9 +15,13 @@ Director* Director::shared() {
     return director;
 }
 
-void Director::setFrameSize(Size pixels) { m_frameSize = pixels; }
+void Director::setFrameSize(Size pixels) {
+    m_frameSize = pixels;
+}
 
-void Director::setDesignResolutionSize(Size design) { m_designSize = design; }
+void Director::setDesignResolutionSize(Size design) {
+    m_designSize = design;
+}
 
 Viewport Director::viewport() const {
     return Viewport::showAll(int(m_frameSize.width), int(m_frameSize.height), m_designSize);
@@ -29,7 +33,9 @@ Vec2 Director::convertToDesign(Vec2 px) const {
     return {(px.x - v.offsetX) / v.scale, (m_frameSize.height - px.y - v.offsetY) / v.scale};
 }
 
-void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
+void Director::setRenderBackend(std::unique_ptr<RenderBackend> backend) {
+    m_backend = std::move(backend);
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -71,7 +77,8 @@ void Director::collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) c
             if (touch ? layer->isTouchEnabled() : layer->isKeypadEnabled()) out.emplace_back(layer);
         }
         const auto& children = node->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 
@@ -79,7 +86,8 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int
     TouchSet set;
     std::vector<RefPtr<Touch>> keep;
     for (const auto& [id, location] : touches) {
-        auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const auto& e) { return e.first == id; });
+        auto it =
+            std::find_if(m_touches.begin(), m_touches.end(), [&](const auto& e) { return e.first == id; });
         if (phase == TouchPhase::Began) {
             // A began for a finger we still track means we missed its end: start it afresh.
             if (it != m_touches.end()) m_touches.erase(it);
@@ -101,10 +109,18 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int
     collectInputLayers(layers, true);
     for (auto& layer : layers) {
         switch (phase) {
-        case TouchPhase::Began: layer->touchesBegan(&set, nullptr); break;
-        case TouchPhase::Moved: layer->touchesMoved(&set, nullptr); break;
-        case TouchPhase::Ended: layer->touchesEnded(&set, nullptr); break;
-        case TouchPhase::Cancelled: layer->touchesCancelled(&set, nullptr); break;
+        case TouchPhase::Began:
+            layer->touchesBegan(&set, nullptr);
+            break;
+        case TouchPhase::Moved:
+            layer->touchesMoved(&set, nullptr);
+            break;
+        case TouchPhase::Ended:
+            layer->touchesEnded(&set, nullptr);
+            break;
+        case TouchPhase::Cancelled:
+            layer->touchesCancelled(&set, nullptr);
+            break;
         }
     }
 }

@@ -10,7 +10,8 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    explicit Touch(int id, Vec2 location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    explicit Touch(int id, Vec2 location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
     int getID() const { return m_id; }
     // Design coordinates (origin bottom left).
     Vec2 getLocation() const { return m_location; }

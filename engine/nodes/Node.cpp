@@ -39,7 +39,9 @@ void Node::insertChild(Node* child, int zOrder) {
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->m_parent) {
         std::fprintf(stderr, "engine: addChild refused (%s)\n",
-                     !child ? "null child" : child == this ? "child is the node itself" : "child already has a parent");
+                     !child          ? "null child"
+                     : child == this ? "child is the node itself"
+                                     : "child already has a parent");
         assert(false && "addChild of a null node, of itself, or of a node that already has a parent");
         return;
     }
@@ -75,7 +77,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    while (!m_children.empty()) detachChild(m_children.back(), cleanup);
+    while (!m_children.empty())
+        detachChild(m_children.back(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -102,13 +105,27 @@ void Node::setZOrder(int zOrder) {
         m_zOrder = zOrder;
 }
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScaleX(float scale) { m_scaleX = scale; }
-void Node::setScaleY(float scale) { m_scaleY = scale; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
+void Node::setScaleX(float scale) {
+    m_scaleX = scale;
+}
+void Node::setScaleY(float scale) {
+    m_scaleY = scale;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
 
 AffineTransform Node::nodeToParentTransform() const {
     float rad = m_rotation * float(M_PI) / 180.0f;
@@ -127,7 +144,8 @@ AffineTransform Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->nodeToParentTransform().concat(t);
     return t;
 }
 
@@ -151,10 +169,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::shared()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::shared()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::shared()->getActionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Director::shared()->getActionManager()->getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Director::shared()->getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::shared()->getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::shared()->getActionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::shared()->getActionManager()->getActionByTag(tag, this);
+}
 size_t Node::numberOfRunningActions() const {
     return Director::shared()->getActionManager()->numberOfRunningActionsInTarget(this);
 }
@@ -178,7 +204,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleUpdate();
     std::vector<RefPtr<Node>> children(m_children.begin(), m_children.end());
-    for (auto& child : children) child->cleanup();
+    for (auto& child : children)
+        child->cleanup();
 }
 
 void Node::visitChildren(DrawList& list, const AffineTransform& world, bool front) {

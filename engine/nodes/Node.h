@@ -23,7 +23,9 @@ public:
     ~Node() override;
 
     // --- tree ---
-    void addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+    void addChild(Node* child) {
+        addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag);
+    }
     void addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
     virtual void addChild(Node* child, int zOrder, int tag);
     // cleanup stops the child's actions and per-frame tick (recursively).

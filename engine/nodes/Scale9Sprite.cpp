@@ -30,9 +30,11 @@ void Scale9Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     Color4B color(m_color.r, m_color.g, m_color.b, m_opacity);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            Rect texRect(m_rect.minX() + tx[col], m_rect.minY() + ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]);
+            Rect texRect(m_rect.minX() + tx[col], m_rect.minY() + ty[row], tx[col + 1] - tx[col],
+                         ty[row + 1] - ty[row]);
             Rect local(lx[col], ly[row + 1], lx[col + 1] - lx[col], ly[row] - ly[row + 1]);
-            if (texRect.size.width <= 0 || texRect.size.height <= 0 || local.size.width <= 0 || local.size.height <= 0)
+            if (texRect.size.width <= 0 || texRect.size.height <= 0 || local.size.width <= 0 ||
+                local.size.height <= 0)
                 continue;
             addTexturedQuad(list, m_texture.get(), texRect, local, nodeToWorld, color, BlendFunc::alpha());
         }

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 constexpr float kDecelerationPerSecond = 0.05f; // velocity left after one second of coasting
-constexpr float kStopSpeed = 4.0f;               // points per second
+constexpr float kStopSpeed = 4.0f;              // points per second
 } // namespace
 
 bool ScrollView::init(const Size& viewSize, Node* container) {
@@ -43,7 +43,9 @@ void ScrollView::setContentSize(const Size& size) {
     }
 }
 
-const Size& ScrollView::getContentSize() const { return m_container->getContentSize(); }
+const Size& ScrollView::getContentSize() const {
+    return m_container->getContentSize();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size& c = m_container->getContentSize();
@@ -51,7 +53,9 @@ Vec2 ScrollView::minContainerOffset() const {
             std::min(0.0f, m_viewSize.height - c.height * m_container->getScaleY())};
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return {0, 0}; }
+Vec2 ScrollView::maxContainerOffset() const {
+    return {0, 0};
+}
 
 Vec2 ScrollView::clampOffset(Vec2 offset) const {
     if (m_bounceable) return offset;
@@ -59,9 +63,13 @@ Vec2 ScrollView::clampOffset(Vec2 offset) const {
     return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
 }
 
-void ScrollView::setContentOffset(Vec2 offset) { m_container->setPosition(clampOffset(offset)); }
+void ScrollView::setContentOffset(Vec2 offset) {
+    m_container->setPosition(clampOffset(offset));
+}
 
-Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return m_container->getPosition();
+}
 
 Rect ScrollView::viewRectInWorld() const {
     AffineTransform t = nodeToWorldTransform();
@@ -106,7 +114,9 @@ void ScrollView::touchesEnded(TouchSet* touches, Event*) {
     m_touch = nullptr;
 }
 
-void ScrollView::touchesCancelled(TouchSet* touches, Event* event) { touchesEnded(touches, event); }
+void ScrollView::touchesCancelled(TouchSet* touches, Event* event) {
+    touchesEnded(touches, event);
+}
 
 void ScrollView::update(float dt) {
     if (m_dragging) {

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-Sprite* Sprite::create(const std::string& filename) { return createWithTexture(TextureCache::shared()->addImage(filename)); }
+Sprite* Sprite::create(const std::string& filename) {
+    return createWithTexture(TextureCache::shared()->addImage(filename));
+}
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     return createWithTexture(TextureCache::shared()->addImage(filename), rect);
@@ -32,7 +36,9 @@ bool Sprite::init(Texture2D* texture, const Rect& rect) {
     return true;
 }
 
-void Sprite::setTexture(Texture2D* texture) { m_texture = texture; }
+void Sprite::setTexture(Texture2D* texture) {
+    m_texture = texture;
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     m_rect = rect;

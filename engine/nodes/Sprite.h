@@ -42,7 +42,6 @@ public:
     Sprite();
 
 protected:
-
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_flipX = false, m_flipY = false;

@@ -18,6 +18,8 @@ void DrawList::pushClip(const Rect& rect) {
     c.clip = rect;
 }
 
-void DrawList::popClip() { m_commands.emplace_back().kind = DrawCommand::Kind::PopClip; }
+void DrawList::popClip() {
+    m_commands.emplace_back().kind = DrawCommand::Kind::PopClip;
+}
 
 } // namespace engine

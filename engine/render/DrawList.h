@@ -12,7 +12,7 @@ namespace engine {
 class Texture2D;
 
 struct Vertex {
-    Vec2 position; // design points
+    Vec2 position;      // design points
     float u = 0, v = 0; // 0..1 across the texture, v from the top
     Color4B color;
 };

@@ -19,7 +19,7 @@ public:
 // Where the design area lands in a target of pixelWidth x pixelHeight (show-all letterboxing).
 struct Viewport {
     int pixelWidth = 0, pixelHeight = 0;
-    float scale = 1;              // pixels per design point
+    float scale = 1;                // pixels per design point
     float offsetX = 0, offsetY = 0; // pixels from the target's left and bottom edges to the design area
     Vec2 toPixels(Vec2 design) const {
         return {offsetX + design.x * scale, float(pixelHeight) - (offsetY + design.y * scale)};
@@ -41,7 +41,8 @@ public:
     // The pixels of the last rendered frame.
     virtual bool readFrame(Image& out) = 0;
     // Draws a list into an off-screen target of the given size and reads it back.
-    virtual bool renderOffscreen(const DrawList& list, const Viewport& viewport, Color4B clear, Image& out) = 0;
+    virtual bool renderOffscreen(const DrawList& list, const Viewport& viewport, Color4B clear,
+                                 Image& out) = 0;
     // The device lost its textures (a phone's GL context was recreated): forget them all.
     virtual void invalidateTextures() {}
     // Incremented whenever invalidateTextures ran, so textures know to upload again.

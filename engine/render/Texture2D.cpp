@@ -40,7 +40,8 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 TextureHandle* Texture2D::handleFor(RenderBackend& backend) {
-    if (m_handle && m_handleBackend == &backend && m_handleGeneration == backend.generation()) return m_handle.get();
+    if (m_handle && m_handleBackend == &backend && m_handleGeneration == backend.generation())
+        return m_handle.get();
     m_handle.reset();
     if (m_image.empty() && !m_path.empty()) {
         if (auto reloaded = Image::load(m_path)) m_image = std::move(*reloaded);
@@ -81,12 +82,16 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 void TextureCache::removeTexture(Texture2D* texture) {
     std::erase_if(m_textures, [&](const auto& e) { return e.second.get() == texture; });
 }
 
-size_t TextureCache::size() const { return m_textures.size(); }
+size_t TextureCache::size() const {
+    return m_textures.size();
+}
 
 } // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Whether sound reaches a device (the dummy driver counts: it consumes sound silently).

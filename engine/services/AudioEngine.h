@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioEngine {
-  public:
+public:
     // Opens the device on first use: SDL_AUDIODRIVER decides the driver; when no device can be
     // opened the silent dummy driver stands in.
     static AudioEngine* shared();
@@ -35,7 +35,7 @@ class AudioEngine {
     bool isDeviceOpen() const { return m_backend->isOpen(); }
     std::string driverName() const { return m_backend->driverName(); }
 
-  private:
+private:
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend) : m_backend(std::move(backend)) {}
     static std::string resolve(const std::string& path);
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 class FileUtils {
-  public:
+public:
     static FileUtils* shared();
 
     // The directory is created on first use. An empty path brings back the default:
@@ -47,7 +47,7 @@ class FileUtils {
     // Prefix of the temporary files writeFile leaves behind if the process dies mid-write.
     static std::string temporaryPrefixFor(const std::string& path);
 
-  private:
+private:
     FileUtils();
     static bool isAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 

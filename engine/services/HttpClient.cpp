@@ -171,7 +171,7 @@ std::string noProxyList() {
 } // namespace
 
 class HttpClient::Impl {
-  public:
+public:
     Impl();
     ~Impl();
 
@@ -185,7 +185,7 @@ class HttpClient::Impl {
     std::unordered_map<uint64_t, RefPtr<HttpRequest>> pending;
     std::thread::id mainThread = std::this_thread::get_id();
 
-  private:
+private:
     struct Transfer {
         Job job;
         std::vector<char> body;

@@ -13,7 +13,7 @@ namespace engine {
 class HttpRequest;
 
 class HttpClient {
-  public:
+public:
     struct Limits {
         std::chrono::milliseconds connectTimeout{10'000};
         std::chrono::milliseconds totalTimeout{30'000};
@@ -45,7 +45,7 @@ class HttpClient {
 
     ~HttpClient();
 
-  private:
+private:
     HttpClient();
     void dispatch();
 

@@ -13,7 +13,7 @@ class HttpClient;
 class HttpResponse;
 
 class HttpRequest : public Ref {
-  public:
+public:
     using Callback = std::function<void(HttpResponse*)>;
 
     static HttpRequest* create(); // autoreleased
@@ -39,7 +39,7 @@ class HttpRequest : public Ref {
     void complete(HttpClient* sender, HttpResponse* response);
     void forgetCallback();
 
-  private:
+private:
     std::string m_url;
     std::string m_tag;
     RefPtr<Ref> m_target;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class HttpResponse : public Ref {
-  public:
+public:
     enum class Error {
         None,
         HttpStatus,       // the server answered with a status outside 2xx
@@ -37,7 +37,7 @@ class HttpResponse : public Ref {
     Error error() const { return m_error; }
     const std::string& errorText() const { return m_errorText; }
 
-  private:
+private:
     RefPtr<HttpRequest> m_request;
     int m_statusCode;
     std::vector<char> m_body;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class KeyValueStore {
-  public:
+public:
     static constexpr const char* kFileName = "UserDefault.xml";
 
     // Created on first use, reading the file.
@@ -38,7 +38,7 @@ class KeyValueStore {
     bool loadedFromCorruptFile() const { return !m_corruptFilePath.empty(); }
     const std::string& corruptFilePath() const { return m_corruptFilePath; }
 
-  private:
+private:
     explicit KeyValueStore(std::string path);
     void load();
     void moveAside();

@@ -13,7 +13,7 @@
 namespace engine {
 
 class NotificationCenter {
-  public:
+public:
     using Handler = std::function<void(Ref* object)>;
 
     static NotificationCenter* shared();
@@ -26,7 +26,7 @@ class NotificationCenter {
     void postNotification(const std::string& name, Ref* object = nullptr);
     bool hasObserver(const void* observer, const std::string& name) const;
 
-  private:
+private:
     struct Observation {
         const void* observer;
         std::string name;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PlistValue {
-  public:
+public:
     enum class Kind { Dictionary, Array, String, Integer, Real, True, False };
     using Entry = std::pair<std::string, PlistValue>;
 
@@ -41,7 +41,7 @@ class PlistValue {
 
     static const char* kindName(Kind kind);
 
-  private:
+private:
     Kind m_kind = Kind::Dictionary;
     std::string m_text;
     std::vector<Entry> m_entries;

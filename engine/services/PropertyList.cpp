@@ -44,7 +44,7 @@ bool isBlank(pugi::xml_node node) {
 }
 
 class Converter {
-  public:
+public:
     explicit Converter(std::string_view source) : m_source(source) {}
 
     PropertyList::Result run(const pugi::xml_document& doc) {
@@ -69,7 +69,7 @@ class Converter {
         m_error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
     }
 
-  private:
+private:
     bool convertDocument(const pugi::xml_document& doc, PlistValue& out) {
         pugi::xml_node plist = singleElement(doc, "document");
         if (!plist) return false;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class PropertyList {
-  public:
+public:
     // Containers below <plist>, the top-level dictionary counting as 1.
     static constexpr int kMaxDepth = 64;
 

@@ -17,7 +17,9 @@ constexpr engine::Vec2 kMainCharPoint{160, 240};
 
 MessageWaitButton* FindWaitingButton(engine::Node* node) {
     if (!node || !node->isVisible()) return nullptr;
-    if (auto* b = dynamic_cast<MessageWaitButton*>(node); b && b->GetState() == MessageWaitButton::kStateWaitTap) return b;
+    if (auto* b = dynamic_cast<MessageWaitButton*>(node);
+        b && b->GetState() == MessageWaitButton::kStateWaitTap)
+        return b;
     for (engine::Node* child : node->getChildren())
         if (MessageWaitButton* found = FindWaitingButton(child)) return found;
     return nullptr;
@@ -117,7 +119,8 @@ void AutoPlayer::Swipe(GameMainLayer* room) {
     m_gesture.push_back({engine::TouchPhase::Began, points.front()});
     for (size_t i = 1; i < points.size(); ++i) {
         engine::Vec2 a = points[i - 1], b = points[i];
-        for (int s = 1; s <= 3; ++s) m_gesture.push_back({engine::TouchPhase::Moved, a + (b - a) * (s / 3.0f)});
+        for (int s = 1; s <= 3; ++s)
+            m_gesture.push_back({engine::TouchPhase::Moved, a + (b - a) * (s / 3.0f)});
     }
     m_gesture.push_back({engine::TouchPhase::Ended, points.back()});
     ++m_taps;

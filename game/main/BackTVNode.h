@@ -9,7 +9,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 
 class BackTVNode : public engine::Node, public engine::RGBAProtocol {
-  public:
+public:
     static BackTVNode* create() { return engine::createAutoreleased<BackTVNode>(); }
     bool init() override;
 
@@ -25,7 +25,7 @@ class BackTVNode : public engine::Node, public engine::RGBAProtocol {
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
 
-  private:
+private:
     template <class Apply> void ForEachSprite(Apply apply);
 
     engine::SpriteBatchNode* m_batch = nullptr;

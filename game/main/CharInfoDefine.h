@@ -5,7 +5,7 @@
 #include "engine/base/Geometry.h"
 
 class CharInfoDefine {
-  public:
+public:
     static int GetCharTypeCount();
     // (x, y from the top, width, height) in texture pixels; `character` must lie within the table.
     static engine::Rect GetTextureRectMainChar(int character);

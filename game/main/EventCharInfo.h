@@ -10,7 +10,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 
 class EventCharInfo : public engine::Ref {
-  public:
+public:
     enum State : int {
         kStateNone = 0,
         kStateInitMoveWait = 1,
@@ -34,7 +34,7 @@ class EventCharInfo : public engine::Ref {
     // Where the feet may go: (x, y from the top, width, height).
     const engine::Rect& GetMoveArea() const { return m_moveArea; }
 
-  private:
+private:
     EventCharInfo(engine::SpriteBatchNode* batch, int character) : m_batch(batch), m_charNo(character) {}
     void Init();
     void tickStateInitMoveWait(float dt);

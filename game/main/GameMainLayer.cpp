@@ -63,7 +63,9 @@ const char* kScreenName = "PennowGameMainLayer";
 const char* kScreenShotName = "ScreenShot.png";
 
 // Positions are written from the top of the screen; the engine's y runs up.
-engine::Vec2 FromTop(float x, float yTop) { return {x, 480 - yTop}; }
+engine::Vec2 FromTop(float x, float yTop) {
+    return {x, 480 - yTop};
+}
 
 GameMainLayer* s_current = nullptr;
 
@@ -75,9 +77,13 @@ engine::Scene* GameMainLayer::scene() {
     return scene;
 }
 
-GameMainLayer* GameMainLayer::Current() { return s_current; }
+GameMainLayer* GameMainLayer::Current() {
+    return s_current;
+}
 
-GameMainLayer::GameMainLayer() { s_current = this; }
+GameMainLayer::GameMainLayer() {
+    s_current = this;
+}
 
 GameMainLayer::~GameMainLayer() {
     if (!m_screenShotName.empty()) MyAPI::DeleteScreenShot(m_screenShotName);
@@ -95,7 +101,8 @@ bool GameMainLayer::init() {
     addChild(m_batchMain, 0);
     m_batchChar = engine::SpriteBatchNode::create("main_char.png", 10);
     addChild(m_batchChar, 0);
-    engine::Sprite* background = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kBackgroundRect);
+    engine::Sprite* background =
+        engine::Sprite::createWithTexture(m_batchMain->getTexture(), kBackgroundRect);
     background->setPosition(FromTop(160, 240));
     m_batchMain->addChild(background, 0);
 
@@ -163,38 +170,84 @@ bool GameMainLayer::init() {
 
     m_state = kStateWaitFadeIn;
     m_waitTime = m_settings->m_gameState == 3 ? 0.0f : 0.5f;
-    if (MyAPI::IsInternetConnection()) GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
+    if (MyAPI::IsInternetConnection())
+        GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
     scheduleUpdate();
     return true;
 }
 
-int GameMainLayer::MonthIndex() const { return (m_settings->m_month + 8) % 12; }
+int GameMainLayer::MonthIndex() const {
+    return (m_settings->m_month + 8) % 12;
+}
 
 void GameMainLayer::tick(float dt) {
     LayerBase::tick(dt);
     switch (m_state) {
-    case kStateWaitFadeIn: tickStateWaitFadeIn(dt); break;
-    case kStateInitOpening: tickStateInitOpening(dt); break;
-    case kStateOpening: tickStateOpening(dt); break;
-    case kStateGame: tickStateGame(dt); break;
-    case kStateInitTalk: tickStateInitTalk(dt); break;
-    case kStateTalk: tickStateTalk(dt); break;
-    case kStateInitBeginMonth: tickStateInitBeginMonth(dt); break;
-    case kStateBeginMonth: tickStateBeginMonth(dt); break;
-    case kStateInitRemittance: tickStateInitRemittance(dt); break;
-    case kStateRemittance: tickStateRemittance(dt); break;
-    case kStateInitTutorial: tickStateInitTutorial(dt); break;
-    case kStateTutorial: tickStateTutorial(dt); break;
-    case kStateInitEndMonth: tickStateInitEndMonth(dt); break;
-    case kStateEndMonth: tickStateEndMonth(dt); break;
-    case kStateInitMenu: tickStateInitMenu(dt); break;
-    case kStateMenu: tickStateMenu(dt); break;
-    case kStateInitAlbum: tickStateInitAlbum(dt); break;
-    case kStateAlbum: tickStateAlbum(dt); break;
-    case kStateInitShare: tickStateInitShare(dt); break;
-    case kStateInitEnding: tickStateInitEnding(dt); break;
-    case kStateEnding: tickStateEnding(dt); break;
-    default: break;
+    case kStateWaitFadeIn:
+        tickStateWaitFadeIn(dt);
+        break;
+    case kStateInitOpening:
+        tickStateInitOpening(dt);
+        break;
+    case kStateOpening:
+        tickStateOpening(dt);
+        break;
+    case kStateGame:
+        tickStateGame(dt);
+        break;
+    case kStateInitTalk:
+        tickStateInitTalk(dt);
+        break;
+    case kStateTalk:
+        tickStateTalk(dt);
+        break;
+    case kStateInitBeginMonth:
+        tickStateInitBeginMonth(dt);
+        break;
+    case kStateBeginMonth:
+        tickStateBeginMonth(dt);
+        break;
+    case kStateInitRemittance:
+        tickStateInitRemittance(dt);
+        break;
+    case kStateRemittance:
+        tickStateRemittance(dt);
+        break;
+    case kStateInitTutorial:
+        tickStateInitTutorial(dt);
+        break;
+    case kStateTutorial:
+        tickStateTutorial(dt);
+        break;
+    case kStateInitEndMonth:
+        tickStateInitEndMonth(dt);
+        break;
+    case kStateEndMonth:
+        tickStateEndMonth(dt);
+        break;
+    case kStateInitMenu:
+        tickStateInitMenu(dt);
+        break;
+    case kStateMenu:
+        tickStateMenu(dt);
+        break;
+    case kStateInitAlbum:
+        tickStateInitAlbum(dt);
+        break;
+    case kStateAlbum:
+        tickStateAlbum(dt);
+        break;
+    case kStateInitShare:
+        tickStateInitShare(dt);
+        break;
+    case kStateInitEnding:
+        tickStateInitEnding(dt);
+        break;
+    case kStateEnding:
+        tickStateEnding(dt);
+        break;
+    default:
+        break;
     }
     tickAdView(dt);
 }
@@ -208,19 +261,24 @@ void GameMainLayer::tickStateWaitFadeIn(float dt) {
     if (m_settings->m_month < 1) {
         m_settings->m_month = 4;
         UpdateMaxCount();
-        for (int i = 0; i < kMaxItems; ++i) SpawnItemInfo(GameRandom::Choice(8), true);
+        for (int i = 0; i < kMaxItems; ++i)
+            SpawnItemInfo(GameRandom::Choice(8), true);
         UpdateItemInfoZOrder();
         m_state = kStateInitOpening;
         return;
     }
     setVisible(true);
     switch (m_settings->m_gameState) {
-    case 2: m_state = kStateInitEnding; break;
+    case 2:
+        m_state = kStateInitEnding;
+        break;
     case 3:
         m_isResumeEndingWait = true;
         m_state = kStateInitEnding;
         break;
-    case 1: m_state = kStateInitTalk; break;
+    case 1:
+        m_state = kStateInitTalk;
+        break;
     default:
         PayPendingBonus();
         ShowIconAdView(true);
@@ -237,7 +295,9 @@ void GameMainLayer::tickStateInitOpening(float) {
 }
 
 // The opening scenes join here; until they do, the play-through goes straight to the first talk.
-void GameMainLayer::tickStateOpening(float) { m_state = kStateInitTalk; }
+void GameMainLayer::tickStateOpening(float) {
+    m_state = kStateInitTalk;
+}
 
 void GameMainLayer::tickStateGame(float dt) {
     m_mainChar->tick(dt);
@@ -275,7 +335,9 @@ void GameMainLayer::tickStateInitBeginMonth(float) {
     m_state = kStateBeginMonth;
 }
 
-void GameMainLayer::tickStateBeginMonth(float) { m_state = kStateInitRemittance; }
+void GameMainLayer::tickStateBeginMonth(float) {
+    m_state = kStateInitRemittance;
+}
 
 void GameMainLayer::tickStateInitRemittance(float) {
     m_subState = 0;
@@ -288,7 +350,9 @@ void GameMainLayer::tickStateRemittance(float dt) {
         reorderChild(m_statusBar, 100);
         m_subState = 1;
         break;
-    case 1: m_subState = 2; break;
+    case 1:
+        m_subState = 2;
+        break;
     case 2:
         m_settings->m_money += kRemittanceMoney;
         UpdateStatusBar(true);
@@ -299,7 +363,9 @@ void GameMainLayer::tickStateRemittance(float dt) {
         m_statusBar->tick(dt);
         if (m_statusBar->IsStateIdle()) m_subState = 4;
         break;
-    case 4: m_subState = 5; break;
+    case 4:
+        m_subState = 5;
+        break;
     case 5:
         reorderChild(m_statusBar, 10);
         m_subState = 6;
@@ -314,11 +380,14 @@ void GameMainLayer::tickStateRemittance(float dt) {
             m_state = kStateGame;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void GameMainLayer::tickStateInitTutorial(float) { m_state = kStateTutorial; }
+void GameMainLayer::tickStateInitTutorial(float) {
+    m_state = kStateTutorial;
+}
 
 void GameMainLayer::tickStateTutorial(float) {
     ShowIconAdView(true);
@@ -380,7 +449,9 @@ void GameMainLayer::tickStateInitAlbum(float) {
 }
 
 // The album pop-up joins here; until it does, it closes as soon as it opens.
-void GameMainLayer::tickStateAlbum(float dt) { tickStateMenu(dt); }
+void GameMainLayer::tickStateAlbum(float dt) {
+    tickStateMenu(dt);
+}
 
 void GameMainLayer::tickStateInitShare(float) {
     ShowIconAdView(false);
@@ -430,7 +501,9 @@ void GameMainLayer::tickStateEnding(float dt) {
         Save();
         m_subState = 1;
         break;
-    case 1: m_subState = 2; break;
+    case 1:
+        m_subState = 2;
+        break;
     case 2:
         AddCover(kTagCoverTalk);
         m_waitTime = 0;
@@ -439,10 +512,18 @@ void GameMainLayer::tickStateEnding(float dt) {
     case 3:
         if (FadeCover(kTagCoverTalk, true, dt)) m_subState = 4;
         break;
-    case 4: m_subState = 5; break;
-    case 5: m_subState = 6; break;
-    case 6: m_subState = 7; break;
-    case 7: m_subState = 8; break;
+    case 4:
+        m_subState = 5;
+        break;
+    case 5:
+        m_subState = 6;
+        break;
+    case 6:
+        m_subState = 7;
+        break;
+    case 7:
+        m_subState = 8;
+        break;
     case 8:
         AddCover(kTagCoverEnding);
         m_waitTime = 0;
@@ -459,7 +540,8 @@ void GameMainLayer::tickStateEnding(float dt) {
         if (m_waitTime <= 0) m_subState = 11;
         break;
     case 11:
-        if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding))) cover->setOpacity(255);
+        if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding)))
+            cover->setOpacity(255);
         m_subState = 12;
         break;
     case 12:
@@ -469,16 +551,23 @@ void GameMainLayer::tickStateEnding(float dt) {
     case 13:
         if (FadeCover(kTagCoverEnding, false, dt)) m_subState = 14;
         break;
-    case 14: m_subState = 15; break;
-    case 15: m_subState = 16; break;
-    case 16: m_subState = 17; break;
+    case 14:
+        m_subState = 15;
+        break;
+    case 15:
+        m_subState = 16;
+        break;
+    case 16:
+        m_subState = 17;
+        break;
     case 17:
         m_isResumeEndingWait = false;
         m_subState = 18;
         break;
     case 18: {
         setVisible(false);
-        for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4}) removeChildByTag(tag);
+        for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4})
+            removeChildByTag(tag);
         m_settings->m_month = 4;
         UpdateMaxCount();
         m_settings->m_month = 0;
@@ -497,7 +586,8 @@ void GameMainLayer::tickStateEnding(float dt) {
         m_state = kStateWaitFadeIn;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -531,7 +621,8 @@ void GameMainLayer::TouchesBeganStateGame(engine::TouchSet* touches) {
         }
     }
     if (ItemInfoBase* item = GetTapItemInfo(location, touch)) GetItem(item, touch);
-    if (MyAPI::IsHit(m_shareButton, location, kShareButtonMargin) && m_shareButton->getOpacity() == kShareOpacityOnline) {
+    if (MyAPI::IsHit(m_shareButton, location, kShareButtonMargin) &&
+        m_shareButton->getOpacity() == kShareOpacityOnline) {
         m_pushSprite = m_shareButton;
         m_shareButton->setColor(kPressTint);
     }
@@ -551,7 +642,8 @@ void GameMainLayer::TouchesMovedStateGame(engine::TouchSet* touches) {
 }
 
 void GameMainLayer::TouchesEndedStateGame(engine::TouchSet* touches) {
-    for (auto& item : m_itemInfoArray) item->ClearTouchID();
+    for (auto& item : m_itemInfoArray)
+        item->ClearTouchID();
     engine::Touch* touch = GetTouch(touches, false);
     if (!touch) return;
     engine::Vec2 location = touch->getLocation();
@@ -616,7 +708,8 @@ void GameMainLayer::EnterBackground() {
 
 void GameMainLayer::EnterForeground() {
     if (!m_isOpening) Load();
-    if (MyAPI::IsInternetConnection()) GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
+    if (MyAPI::IsInternetConnection())
+        GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
 }
 
 void GameMainLayer::PayPendingBonus() {
@@ -628,10 +721,12 @@ void GameMainLayer::PayPendingBonus() {
 
 void GameMainLayer::MainButtonNodeDelegatePushButton(int button) {
     if (button == 1) {
-        for (int b = 1; b <= 3; ++b) m_mainButton->SetEnableButton(b, false);
+        for (int b = 1; b <= 3; ++b)
+            m_mainButton->SetEnableButton(b, false);
         m_state = kStateInitAlbum;
     } else if (button == 3) {
-        for (int b = 1; b <= 3; ++b) m_mainButton->SetEnableButton(b, false);
+        for (int b = 1; b <= 3; ++b)
+            m_mainButton->SetEnableButton(b, false);
         m_state = kStateInitMenu;
     } else if (button == 2) {
         Load(); // no pop-up is open that could hold the close back
@@ -656,7 +751,8 @@ void GameMainLayer::UpdateStatusBar(bool animate) {
 }
 
 void GameMainLayer::tickEventCharInfo(float dt) {
-    for (auto& visitor : m_eventCharInfoArray) visitor->tick(dt);
+    for (auto& visitor : m_eventCharInfoArray)
+        visitor->tick(dt);
 }
 
 // --- room upkeep ---
@@ -708,7 +804,8 @@ void GameMainLayer::UpdateItemInfoZOrder() {
         visitor->SetZOrder(100);
         entries.push_back({480 - visitor->GetPosition().y, nullptr, visitor.get()});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
     for (const Entry& e : entries) {
         if (e.item)
             e.item->SetZOrder(0);
@@ -759,7 +856,9 @@ void GameMainLayer::UpdateNoticeInfo() {
 
 // --- items ---
 
-bool GameMainLayer::IsEnableSpawnItem() const { return m_itemInfoArray.size() < size_t(kMaxItems); }
+bool GameMainLayer::IsEnableSpawnItem() const {
+    return m_itemInfoArray.size() < size_t(kMaxItems);
+}
 
 int GameMainLayer::GetRandomNonFreeItemNo() const {
     if (m_statusBar->IsStateCountUp()) return -1;
@@ -802,8 +901,8 @@ void GameMainLayer::SpawnItemInfo(int type, bool isSilent) {
         x = kTVBox.maxX() + kItemBox / 2;
     }
     if (!isSilent) MyAPI::PlayEffectAsync("se09", false);
-    ItemInfoBase* item = ItemInfoBase::create(m_batchChar, type, FromTop(kSpawnOrigin.x, kSpawnOrigin.y), isSilent,
-                                              ItemInfoDefine::IsInitStateBox(type), this);
+    ItemInfoBase* item = ItemInfoBase::create(m_batchChar, type, FromTop(kSpawnOrigin.x, kSpawnOrigin.y),
+                                              isSilent, ItemInfoDefine::IsInitStateBox(type), this);
     item->Spawn(FromTop(x, y), 0.5f);
     item->Show(true);
     m_itemInfoArray.emplace_back(item);
@@ -862,17 +961,21 @@ void GameMainLayer::ResumeItemState() {
 }
 
 bool GameMainLayer::IsAllItemStateIdle() const {
-    return std::all_of(m_itemInfoArray.begin(), m_itemInfoArray.end(), [](const auto& i) { return i->IsStateIdle(); });
+    return std::all_of(m_itemInfoArray.begin(), m_itemInfoArray.end(),
+                       [](const auto& i) { return i->IsStateIdle(); });
 }
 
-void GameMainLayer::RemoveAllItems() { m_itemInfoArray.clear(); }
+void GameMainLayer::RemoveAllItems() {
+    m_itemInfoArray.clear();
+}
 
 void GameMainLayer::ItemInfoDelegateEndDestroy(ItemInfoBase* item) {
     int type = item->GetType();
     m_settings->m_point = std::min(m_settings->m_point + ItemInfoDefine::GetPoint(type), m_maxPoint);
     if (m_settings->GetItemState(type) <= 0) m_settings->SetGetItemState(type, 1);
     UpdateStatusBar(true);
-    if (float(m_settings->m_point) / float(m_maxPoint) >= 0.5f && MonthIndex() >= 4 && m_settings->m_bonusType <= 0) {
+    if (float(m_settings->m_point) / float(m_maxPoint) >= 0.5f && MonthIndex() >= 4 &&
+        m_settings->m_bonusType <= 0) {
         m_settings->m_bonusType = 1 + GameRandom::Choice(2);
         m_mainButton->SetBonusType(m_settings->m_bonusType);
     }

@@ -14,7 +14,7 @@
 #include "game/main/ItemInfoDelegate.h"
 
 class ItemInfoBase : public engine::Ref {
-  public:
+public:
     enum State : int {
         kStateIdle = 0,
         kStateInitSpawn = 1,
@@ -57,7 +57,7 @@ class ItemInfoBase : public engine::Ref {
     // The type's picture in "main_char.png" (the album shows the same one).
     static engine::Rect GetItemTextureRect(int type);
 
-  protected:
+protected:
     ItemInfoBase(engine::SpriteBatchNode* batch, int type, const engine::Point& position, bool isSilent,
                  bool isBox, ItemInfoDelegate* delegate);
 

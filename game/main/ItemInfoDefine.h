@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class ItemInfoDefine {
-  public:
+public:
     static int GetItemTypeCount();
     // The row's columns; `type` must lie within the table.
     static int32_t GetPrice(int type);

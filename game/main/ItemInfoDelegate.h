@@ -4,7 +4,7 @@
 class ItemInfoBase;
 
 class ItemInfoDelegate {
-  public:
+public:
     virtual ~ItemInfoDelegate() = default;
     // Called once, when the item's flight to the status bar has ended; the item then waits to be
     // removed by its owner.

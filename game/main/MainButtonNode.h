@@ -12,7 +12,7 @@
 #include "game/main/MainButtonNodeDelegate.h"
 
 class MainButtonNode : public engine::Node {
-  public:
+public:
     enum Button : int {
         kButtonAlbum = 1,
         kButtonClose = 2,
@@ -44,7 +44,7 @@ class MainButtonNode : public engine::Node {
     const engine::Sprite* GetMenuBonusMark() const { return m_menuBonus; }
     const engine::Sprite* GetPressedButton() const { return m_pressed; }
 
-  private:
+private:
     bool IsHitButton(const engine::Sprite* button, engine::Touch* touch) const;
     // The button and the mark hanging on it, if any.
     static void TintWithMark(engine::Sprite* button, const engine::Color3B& color);

@@ -3,7 +3,7 @@
 #pragma once
 
 class MainButtonNodeDelegate {
-  public:
+public:
     virtual ~MainButtonNodeDelegate() = default;
     virtual void MainButtonNodeDelegatePushButton(int button) = 0;
 };

@@ -9,7 +9,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 
 class MainCharNode : public engine::Node, public engine::RGBAProtocol {
-  public:
+public:
     enum State : int {
         kStateIdle = 0,
         kStateInitSink = 1,
@@ -39,7 +39,7 @@ class MainCharNode : public engine::Node, public engine::RGBAProtocol {
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
 
-  private:
+private:
     void tickStateIdle(float dt);
     void tickStateInitSink(float dt);
     void tickStateSink(float dt);

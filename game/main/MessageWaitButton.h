@@ -7,7 +7,7 @@
 #include "engine/nodes/Sprite.h"
 
 class MessageWaitButton : public NodeTouch {
-  public:
+public:
     enum State : int {
         kStateInitShow = 1,
         kStateShow = 2,
@@ -32,7 +32,7 @@ class MessageWaitButton : public NodeTouch {
     int GetState() const { return m_state; }
     const engine::Sprite* GetButton() const { return m_button; }
 
-  private:
+private:
     void tickStateInitShow(float dt);
     void tickStateShow(float dt);
     void tickStateWaitInitDelete(float dt);

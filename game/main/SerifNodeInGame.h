@@ -10,7 +10,7 @@
 #include <string>
 
 class SerifNodeInGame : public engine::Node {
-  public:
+public:
     enum State : int {
         kStateInitShow = 1,
         kStateShow = 2,
@@ -33,7 +33,7 @@ class SerifNodeInGame : public engine::Node {
     // The key of a line (index from 0) of a series.
     static std::string LineKey(int series, int lineIndex);
 
-  private:
+private:
     void tickStateInitShow(float dt);
     void tickStateShow(float dt);
     // The line's text, or false when the host has none.

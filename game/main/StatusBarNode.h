@@ -12,7 +12,7 @@
 #include <memory>
 
 class StatusBarNode : public engine::Node {
-  public:
+public:
     enum State : int {
         kStateIdle = 0,
         kStateInitCountMoney = 1,
@@ -44,7 +44,7 @@ class StatusBarNode : public engine::Node {
     const engine::Sprite* GetPointBar() const { return m_pointBar; }
     const engine::Label* GetPointLabel() const { return m_pointLabel; }
 
-  private:
+private:
     void tickStateInitCountMoney(float dt);
     void tickStateCountMoney(float dt);
     void tickWaitPlayEffect(float dt);

@@ -13,7 +13,7 @@
 #include <string>
 
 class SerifNode : public engine::Node, public engine::RGBAProtocol {
-  public:
+public:
     // size: the window's size; a width of 0 or below fits the window to the text. ledgePos: the
     // tail's position from the bubble's centre; a y of -1 puts it just below the window. A ledge
     // scale of 0 draws the bare text, with neither window nor tail.
@@ -40,7 +40,7 @@ class SerifNode : public engine::Node, public engine::RGBAProtocol {
     engine::Scale9Sprite* GetWindow() const { return m_window; }
     engine::Sprite* GetLedgeSprite() const { return m_ledgeSprite; }
 
-  private:
+private:
     void Init(const std::string& text, const engine::Size& size, const engine::Point& ledgePos,
               float ledgeScale);
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 class TextDrawNode : public engine::Node, public engine::RGBAProtocol {
-  public:
+public:
     enum State : int {
         kStateIdle = 0,
         kStateInitShow = 1,
@@ -61,7 +61,7 @@ class TextDrawNode : public engine::Node, public engine::RGBAProtocol {
     // Extra space between lines; set it before the first setPosition.
     float m_lineSpacing = 0;
 
-  private:
+private:
     void Init(const std::string& text, const std::string& fontName, float fontSize,
               const engine::Size& dimensions, int hAlign, int vAlign, bool visible);
     void MakeTextTexture();

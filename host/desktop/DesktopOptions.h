@@ -24,7 +24,7 @@ struct DesktopOptions {
     bool logHost = false;
     std::string script;
     bool demo = false;
-    bool autoplay = false;            // the built-in player plays
+    bool autoplay = false; // the built-in player plays
 
     struct Parse;
     // `args` is argv without the program name.

@@ -8,9 +8,9 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "game/AppMain.h"
+#include "game/main/AutoPlayer.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"
-#include "game/main/AutoPlayer.h"
 #include "host/desktop/ScriptRunner.h"
 
 #include <chrono>

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Rfc1321, CGetMD5Suite, ::testing::ValuesIn(kSuite));
 
 // Files written into a fresh directory and digested by the system's md5sum for comparison.
 class CGetMD5Files : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "pennow-md5-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

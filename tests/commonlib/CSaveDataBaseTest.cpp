@@ -13,7 +13,7 @@ namespace {
 
 // Key byte = key code XOR 0x5A: distinct for every code, so any change of code changes the key.
 class TestStore : public CSaveDataBase {
-  public:
+public:
     TestStore() {
         for (size_t i = 0; i < m_table.size(); ++i)
             m_table[i] = uint8_t(i ^ 0x5A);
@@ -22,12 +22,12 @@ class TestStore : public CSaveDataBase {
     const EncryptTable& GetEncryptDataArray() const override { return m_table; }
     uint8_t Key() { return GetKeyByte().value(); }
 
-  private:
+private:
     EncryptTable m_table{};
 };
 
 class CSaveDataBaseTest : public SaveFixture {
-  protected:
+protected:
     void SetUp() override {
         SaveFixture::SetUp();
         data = std::make_unique<TestStore>();

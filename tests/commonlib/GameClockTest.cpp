@@ -7,7 +7,7 @@
 namespace {
 
 class GameClockTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { GameClock::UseSystem(); }
 };
 

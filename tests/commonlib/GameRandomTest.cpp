@@ -8,14 +8,14 @@ namespace {
 
 // The 48-bit generator as POSIX defines it, so that a seed gives the same run everywhere.
 class Posix48 {
-  public:
+public:
     explicit Posix48(long seed) : m_x((uint64_t(uint32_t(seed)) << 16) | 0x330E) {}
     long next() {
         m_x = (0x5DEECE66DULL * m_x + 0xB) & ((1ULL << 48) - 1);
         return long(m_x >> 17);
     }
 
-  private:
+private:
     uint64_t m_x;
 };
 

@@ -1,5 +1,5 @@
-#include "commonlib/CSettingsBase.h"
 #include "commonlib/MyAPI.h"
+#include "commonlib/CSettingsBase.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/support/RecordingHost.h"
 
@@ -111,7 +111,8 @@ TEST_F(MyAPITest, LanguageAndStoreTextsAreReadSafely) {
         EXPECT_EQ(MyAPI::IsLangJapanese(), c.japanese) << "langCode '" << c.langCode << "'";
     }
     // A translation with stray directives is text, never a printf format.
-    host.Strings({{"AppURLFormatGoogle", "https://play.example/details?id=%s&x=%d%n"}, {"AppID", "com.pennow"}});
+    host.Strings(
+        {{"AppURLFormatGoogle", "https://play.example/details?id=%s&x=%d%n"}, {"AppID", "com.pennow"}});
     std::string url;
     MyAPI::GetAppURL(url);
     EXPECT_EQ(url, "https://play.example/details?id=com.pennow&x=%d%n");
@@ -121,7 +122,8 @@ TEST_F(MyAPITest, LanguageAndStoreTextsAreReadSafely) {
 }
 
 engine::Sprite* sprite20(engine::Vec2 pos) {
-    engine::Sprite* s = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(engine::Image(20, 20), 1));
+    engine::Sprite* s =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(engine::Image(20, 20), 1));
     s->setPosition(pos);
     return s;
 }
@@ -132,8 +134,12 @@ TEST_F(MyAPITest, HitTestsAndRectangles) {
         engine::Vec2 point;
         engine::Rect margin;
         bool hit;
-    } cases[] = {{{90, 90}, {}, true},       {{110, 110}, {}, true},       {{110.5f, 100}, {}, false},
-                 {{100, 85}, {}, false},     {{100, 85}, {-8, -16, 16, 16}, true}, {{100, 111}, {-8, -16, 16, 16}, false},
+    } cases[] = {{{90, 90}, {}, true},
+                 {{110, 110}, {}, true},
+                 {{110.5f, 100}, {}, false},
+                 {{100, 85}, {}, false},
+                 {{100, 85}, {-8, -16, 16, 16}, true},
+                 {{100, 111}, {-8, -16, 16, 16}, false},
                  {{117, 100}, {-8, -8, 16, 16}, true}};
     for (const Case& c : cases)
         EXPECT_EQ(MyAPI::IsHit(s, c.point, c.margin), c.hit) << c.point.x << "," << c.point.y;
@@ -141,7 +147,8 @@ TEST_F(MyAPITest, HitTestsAndRectangles) {
     EXPECT_EQ(MyAPI::GetSpriteRect(s, false, 0.5f), engine::Rect(95, 95, 10, 10));
     EXPECT_EQ(MyAPI::GetSpriteRect(nullptr, false, 1), engine::Rect());
     s->setAnchorPoint({0, 1});
-    EXPECT_EQ(MyAPI::GetSpriteRect(s, true, 1), engine::Rect(100, 380, 20, 20)) << "top-left origin, anchor flipped";
+    EXPECT_EQ(MyAPI::GetSpriteRect(s, true, 1), engine::Rect(100, 380, 20, 20))
+        << "top-left origin, anchor flipped";
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({0, 0}, {3.7f, 4.2f}), 5);
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({0, 0}, {0.9f, 0.9f}), 0);
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({10, 10}, {7, 6}), 5);
@@ -164,9 +171,11 @@ TEST_F(MyAPITest, FilesAndTheirDigests) {
     ASSERT_EQ(std::fread(expected, 1, 32, p), 32u);
     ::pclose(p);
     std::string upper(expected);
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(md5, upper);
-    EXPECT_FALSE(MyAPI::WriteFile((dir / "icon.png").string(), "x", "1", 1)) << "a file stands where the folder should";
+    EXPECT_FALSE(MyAPI::WriteFile((dir / "icon.png").string(), "x", "1", 1))
+        << "a file stands where the folder should";
     std::filesystem::remove_all(dir);
 }
 

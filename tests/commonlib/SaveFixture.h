@@ -18,7 +18,7 @@
 #include <string>
 
 class SaveFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/pennow-save-test-XXXXXX";
@@ -35,7 +35,7 @@ class SaveFixture : public ::testing::Test {
         std::filesystem::remove_all(dir, ec);
     }
 
-  public:
+public:
     // A new start of the app: the earlier record goes, a new one loads the store file.
     CSettings& Launch() {
         settings.reset();

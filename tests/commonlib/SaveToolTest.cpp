@@ -61,7 +61,7 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
 }
 
 class SaveToolTest : public SaveFixture {
-  protected:
+protected:
     // A played game, saved by the game itself.
     void SaveFixtureGame() {
         CSettings& s = Launch();

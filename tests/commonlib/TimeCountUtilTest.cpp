@@ -41,7 +41,7 @@ void PrintTo(const PauseCase& c, std::ostream* os) {
 }
 
 class TimeCountUtilPause : public ::testing::TestWithParam<PauseCase> {
-  protected:
+protected:
     void TearDown() override { GameClock::UseSystem(); }
 };
 

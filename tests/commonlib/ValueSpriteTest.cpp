@@ -29,7 +29,7 @@ const Field kOther{3, 14, 500, Rect(4, 2, 8, 10), 2.0f, 5, false, 568};
 const Point kPosition(40, 30);
 
 class ValueSpriteTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         Director::shared()->setDesignResolutionSize(Size(320, 480));
         AutoreleasePool::shared().drain();

@@ -30,6 +30,7 @@ protected:
         return scene;
     }
     void frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine::Director::shared()->mainLoop(dt);
+        for (int i = 0; i < n; ++i)
+            engine::Director::shared()->mainLoop(dt);
     }
 };

@@ -19,8 +19,9 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        m_dataDir = fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dataDir =
+            fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dataDir);
         fs::create_directories(m_dataDir);
         auto* files = engine::FileUtils::shared();
@@ -51,7 +52,8 @@ protected:
         return scene;
     }
     void frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine::Director::shared()->mainLoop(dt);
+        for (int i = 0; i < n; ++i)
+            engine::Director::shared()->mainLoop(dt);
     }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
 

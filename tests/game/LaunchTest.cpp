@@ -45,7 +45,8 @@ protected:
         ASSERT_TRUE(app->AsApplication().applicationDidFinishLaunching());
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::shared()->mainLoop(1.0f / 60);
+        for (int i = 0; i < n; ++i)
+            engine::Director::shared()->mainLoop(1.0f / 60);
     }
     LaunchLayer* launchLayer() {
         engine::Scene* s = engine::Director::shared()->getRunningScene();
@@ -98,7 +99,8 @@ TEST_F(LaunchTest, SplashThenLoadingAfterHalfASecondThenPreloadThenCrossFade) {
     EXPECT_TRUE(loading->getTexture()->isAlias());
     EXPECT_EQ(loading->getPosition(), engine::Vec2(238, 20));
     EXPECT_FLOAT_EQ(loading->getScale(), 2);
-    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateCacheFile) << "the preload waits for the next frame";
+    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateCacheFile)
+        << "the preload waits for the next frame";
     frames(1);
     EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateReplaceScene);
     frames(1);

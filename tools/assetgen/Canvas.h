@@ -28,7 +28,7 @@ inline constexpr double kThin = 1.5;
 inline constexpr const char* kFace = "Comfortaa Bold";
 
 class Canvas {
-  public:
+public:
     explicit Canvas(cairo_t* cr) : m_cr(cr) {}
     cairo_t* cr() const { return m_cr; }
 
@@ -95,7 +95,7 @@ class Canvas {
         Stroke(c, width);
     }
 
-  private:
+private:
     cairo_t* m_cr;
     double m_lineUnit = 1.0; // user units per point of outline
     std::vector<double> m_lineStack;

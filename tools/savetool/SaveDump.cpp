@@ -46,7 +46,7 @@ const std::vector<std::string> kGameNames = {
 constexpr const char* kKeyCodeName = "keyCode";
 
 class Decoder {
-  public:
+public:
     explicit Decoder(engine::KeyValueStore* store) : m_store(store) { m_settings.SetStore(store); }
 
     // A plain integer, as the store reads it; none when absent or not a whole number.
@@ -73,7 +73,7 @@ class Decoder {
     void SetKeyCode(int32_t keyCode) { m_settings.SetKeyCode(keyCode); }
     bool IsKnown(const std::string& key) const { return m_known.count(key) != 0; }
 
-  private:
+private:
     std::string Known(const std::string& name) {
         std::string key = CSaveDataBase::GetMD5String(name);
         m_known.insert(key);

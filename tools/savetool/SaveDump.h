@@ -10,7 +10,7 @@
 #include <string>
 
 class SaveDump {
-  public:
+public:
     using Entries = std::map<std::string, std::string>;
 
     // The file's entries as the store would load them; none, with `error` saying why, when the

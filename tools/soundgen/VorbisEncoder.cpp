@@ -13,7 +13,7 @@ constexpr int kChunk = 1024;
 
 // Owns libvorbis' and libogg's encoder state, torn down in reverse order of set-up.
 class EncoderState {
-  public:
+public:
     EncoderState() {
         vorbis_info_init(&info);
         vorbis_comment_init(&comment);

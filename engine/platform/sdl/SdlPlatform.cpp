@@ -47,9 +47,9 @@ bool SdlPlatform::open() {
         std::fprintf(stderr, "pennow: cannot open a window (%s); try --headless\n", SDL_GetError());
         return false;
     }
-    m_impl->window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      m_options.width, m_options.height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_impl->window =
+        SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         m_options.width, m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_impl->window) {
         std::fprintf(stderr, "pennow: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -92,9 +92,15 @@ void SdlPlatform::pollEvents(Application& app) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: m_quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: enterBackground(app); break;
-        case SDL_APP_DIDENTERFOREGROUND: enterForeground(app); break;
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground(app);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground(app);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 enterBackground(app);
@@ -106,17 +112,20 @@ void SdlPlatform::pollEvents(Application& app) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 m_mouseDown = true;
-                director->queueTouches(TouchPhase::Began, {{0, toDesign(float(e.button.x), float(e.button.y))}});
+                director->queueTouches(TouchPhase::Began,
+                                       {{0, toDesign(float(e.button.x), float(e.button.y))}});
             }
             break;
         case SDL_MOUSEMOTION:
             if (m_mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                director->queueTouches(TouchPhase::Moved, {{0, toDesign(float(e.motion.x), float(e.motion.y))}});
+                director->queueTouches(TouchPhase::Moved,
+                                       {{0, toDesign(float(e.motion.x), float(e.motion.y))}});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown && e.button.which != SDL_TOUCH_MOUSEID) {
                 m_mouseDown = false;
-                director->queueTouches(TouchPhase::Ended, {{0, toDesign(float(e.button.x), float(e.button.y))}});
+                director->queueTouches(TouchPhase::Ended,
+                                       {{0, toDesign(float(e.button.x), float(e.button.y))}});
             }
             break;
         case SDL_FINGERDOWN:
@@ -127,7 +136,7 @@ void SdlPlatform::pollEvents(Application& app) {
             // Finger ids start at 1 so they never collide with the mouse's touch 0.
             int id = 1 + int(e.tfinger.fingerId & 0x3fffffff);
             Vec2 p = toDesign(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
             director->queueTouches(phase, {{id, p}});
@@ -139,7 +148,8 @@ void SdlPlatform::pollEvents(Application& app) {
             else if (e.key.keysym.sym == SDLK_MENU || e.key.keysym.sym == SDLK_APPLICATION)
                 director->queueKey(KeyCode::Menu);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

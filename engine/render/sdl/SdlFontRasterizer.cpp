@@ -31,7 +31,8 @@ uint32_t nextCodepoint(const std::string& s, size_t& i) {
         return 0xFFFD;
     }
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += len;
     return cp;
 }
@@ -54,7 +55,9 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-bool isWide(uint32_t cp) { return cp >= 0x2E80; }
+bool isWide(uint32_t cp) {
+    return cp >= 0x2E80;
+}
 
 class SdlFontRasterizer : public FontRasterizer {
 public:
@@ -101,11 +104,13 @@ public:
 
         auto lineWidth = [](const std::vector<Glyph>& line) {
             int w = 0;
-            for (const Glyph& g : line) w += g.advance;
+            for (const Glyph& g : line)
+                w += g.advance;
             return w;
         };
         int textW = 0;
-        for (const auto& line : lines) textW = std::max(textW, lineWidth(line));
+        for (const auto& line : lines)
+            textW = std::max(textW, lineWidth(line));
         int textH = lineSkip * int(lines.size() - 1) + lineHeight;
         int imgW = wrapWidth > 0 ? wrapWidth : textW;
         int imgH = rq.dimensions.height > 0 ? int(std::lround(rq.dimensions.height)) : textH;
@@ -121,7 +126,9 @@ public:
         for (size_t li = 0; li < lines.size(); ++li) {
             const auto& line = lines[li];
             int w = lineWidth(line);
-            int x = rq.hAlign == TextHAlign::Left ? 0 : rq.hAlign == TextHAlign::Right ? imgW - w : (imgW - w) / 2;
+            int x = rq.hAlign == TextHAlign::Left    ? 0
+                    : rq.hAlign == TextHAlign::Right ? imgW - w
+                                                     : (imgW - w) / 2;
             int y = top + int(li) * lineSkip;
             // Runs of characters sharing a font are drawn together (keeps kerning inside a run).
             for (size_t k = 0; k < line.size();) {
@@ -133,7 +140,8 @@ public:
                     runW += line[end].advance;
                     ++end;
                 }
-                SDL_Surface* s = TTF_RenderUTF8_Blended(line[k].font, run.c_str(), SDL_Color{255, 255, 255, 255});
+                SDL_Surface* s =
+                    TTF_RenderUTF8_Blended(line[k].font, run.c_str(), SDL_Color{255, 255, 255, 255});
                 if (s) {
                     // Fallback fonts have other ascents: sit every run on the primary font's baseline.
                     int dy = TTF_FontAscent(primary) - TTF_FontAscent(line[k].font);
@@ -160,7 +168,8 @@ private:
     template <class Lines> static void wrapLast(Lines& lines, int width) {
         auto& line = lines.back();
         int w = 0;
-        for (const auto& g : line) w += g.advance;
+        for (const auto& g : line)
+            w += g.advance;
         if (w <= width || line.size() < 2) return;
         // Break after the last space, or before the last character when there is none or it is wide.
         size_t cut = line.size() - 1;
@@ -172,7 +181,8 @@ private:
         }
         typename Lines::value_type rest(line.begin() + cut, line.end());
         line.erase(line.begin() + cut, line.end());
-        while (!line.empty() && line.back().cp == ' ') line.pop_back();
+        while (!line.empty() && line.back().cp == ' ')
+            line.pop_back();
         lines.push_back(std::move(rest));
     }
 
@@ -181,7 +191,8 @@ private:
         if (it != m_chains.end()) return it->second;
         std::vector<FontFile> chain;
         if (m_fcReady) {
-            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.empty() ? "sans" : name.c_str()));
+            FcPattern* pattern =
+                FcNameParse(reinterpret_cast<const FcChar8*>(name.empty() ? "sans" : name.c_str()));
             FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
             FcDefaultSubstitute(pattern);
             FcResult result;
@@ -198,7 +209,8 @@ private:
                     // TrueType and OpenType files only; SDL_ttf cannot use bitmap formats well.
                     if (path.size() < 4) continue;
                     std::string ext = path.substr(path.size() - 4);
-                    if (ext != ".ttf" && ext != ".otf" && ext != ".ttc" && ext != ".TTF" && ext != ".OTF") continue;
+                    if (ext != ".ttf" && ext != ".otf" && ext != ".ttc" && ext != ".TTF" && ext != ".OTF")
+                        continue;
                     chain.push_back({path, index, cs ? FcCharSetCopy(cs) : nullptr});
                 }
                 FcFontSetDestroy(set);

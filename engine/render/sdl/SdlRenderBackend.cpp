@@ -44,7 +44,8 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window, bool vsync) {
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     b->m_renderer = SDL_CreateRenderer(window, -1, flags);
     if (!b->m_renderer) b->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!b->m_renderer) {
@@ -77,10 +78,11 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 std::unique_ptr<TextureHandle> SdlRenderBackend::createTexture(const Image& image, bool nearest) {
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                       image.height);
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (!t) {
-        std::fprintf(stderr, "engine: cannot create a %dx%d texture: %s\n", image.width, image.height, SDL_GetError());
+        std::fprintf(stderr, "engine: cannot create a %dx%d texture: %s\n", image.width, image.height,
+                     SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
@@ -121,8 +123,10 @@ namespace {
 bool clipAxisAligned(SDL_Vertex (&q)[4], const SDL_Rect& clip) {
     // q: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right (pixel y grows downwards).
     float x0 = q[0].position.x, x1 = q[1].position.x, yTop = q[2].position.y, yBottom = q[0].position.y;
-    float cx0 = float(clip.x), cx1 = float(clip.x + clip.w), cy0 = float(clip.y), cy1 = float(clip.y + clip.h);
-    float lo = std::min(x0, x1), hi = std::max(x0, x1), top = std::min(yTop, yBottom), bottom = std::max(yTop, yBottom);
+    float cx0 = float(clip.x), cx1 = float(clip.x + clip.w), cy0 = float(clip.y),
+          cy1 = float(clip.y + clip.h);
+    float lo = std::min(x0, x1), hi = std::max(x0, x1), top = std::min(yTop, yBottom),
+          bottom = std::max(yTop, yBottom);
     if (hi <= cx0 || lo >= cx1 || bottom <= cy0 || top >= cy1) return false;
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
     float nx0 = std::clamp(x0, cx0, cx1), nx1 = std::clamp(x1, cx0, cx1);
@@ -182,8 +186,8 @@ void SdlRenderBackend::drawList(const DrawList& list, const Viewport& viewport, 
         bool clipped = clips.size() > 1;
         bool needDeviceClip = clipped && !isAxisAligned(q);
         if (clipped && !needDeviceClip && !clipAxisAligned(q, clips.back())) continue;
-        bool clipChanged = needDeviceClip != deviceClip ||
-                           (needDeviceClip && !SDL_RectEquals(&deviceRect, &clips.back()));
+        bool clipChanged =
+            needDeviceClip != deviceClip || (needDeviceClip && !SDL_RectEquals(&deviceRect, &clips.back()));
         if (texture != current || !(c.blend == currentBlend) || clipChanged) {
             flush(current, currentBlend);
             current = texture;
@@ -191,15 +195,16 @@ void SdlRenderBackend::drawList(const DrawList& list, const Viewport& viewport, 
             if (needDeviceClip) {
                 deviceRect = clips.back();
                 SDL_RenderSetClipRect(m_renderer, &deviceRect);
-            }
-            else if (deviceClip) {
+            } else if (deviceClip) {
                 SDL_RenderSetClipRect(m_renderer, nullptr);
             }
             deviceClip = needDeviceClip;
         }
         int base = int(m_vertices.size());
-        for (const SDL_Vertex& v : q) m_vertices.push_back(v);
-        for (int i : {0, 1, 2, 1, 3, 2}) m_indices.push_back(base + i);
+        for (const SDL_Vertex& v : q)
+            m_vertices.push_back(v);
+        for (int i : {0, 1, 2, 1, 3, 2})
+            m_indices.push_back(base + i);
     }
     flush(current, currentBlend);
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -213,7 +218,9 @@ void SdlRenderBackend::render(const DrawList& list, const Viewport& viewport, Co
     drawList(list, viewport, int(s.width), int(s.height));
 }
 
-void SdlRenderBackend::present() { SDL_RenderPresent(m_renderer); }
+void SdlRenderBackend::present() {
+    SDL_RenderPresent(m_renderer);
+}
 
 bool SdlRenderBackend::readPixels(int w, int h, Image& out) {
     out = Image(w, h);
@@ -225,9 +232,11 @@ bool SdlRenderBackend::readFrame(Image& out) {
     return readPixels(int(s.width), int(s.height), out);
 }
 
-bool SdlRenderBackend::renderOffscreen(const DrawList& list, const Viewport& viewport, Color4B clear, Image& out) {
+bool SdlRenderBackend::renderOffscreen(const DrawList& list, const Viewport& viewport, Color4B clear,
+                                       Image& out) {
     int w = viewport.pixelWidth, h = viewport.pixelHeight;
-    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return false;
     SDL_SetRenderTarget(m_renderer, target);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);

@@ -12,7 +12,7 @@ struct _Mix_Music;
 namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
-  public:
+public:
     SdlAudioBackend();
     ~SdlAudioBackend() override;
 
@@ -30,7 +30,7 @@ class SdlAudioBackend : public AudioBackend {
     bool isMusicPlaying() const override;
     void stopMusic() override;
 
-  private:
+private:
     bool openWithCurrentDriver();
     void close();
 

@@ -55,7 +55,7 @@ struct Decoded {
 };
 
 class SoundCue : public ::testing::TestWithParam<CueBounds> {
-  protected:
+protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
@@ -142,7 +142,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 class Soundgen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("pennow-soundgen-" + std::to_string(getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -63,7 +63,7 @@ TEST(StringFont, ArialResolvesToAMetricCompatibleFont) {
 }
 
 class StringFit : public ::testing::TestWithParam<Language> {
-  protected:
+protected:
     const std::map<std::string, std::string>& texts() const { return Strings(GetParam()).texts; }
 };
 

@@ -13,7 +13,7 @@ namespace pennow_test {
 namespace {
 
 class StringKeys : public ::testing::TestWithParam<Language> {
-  protected:
+protected:
     const StringResources& strings() const { return Strings(GetParam()); }
     std::string text(const std::string& key) const {
         auto it = strings().texts.find(key);

@@ -10,7 +10,7 @@ typedef struct _PangoContext PangoContext;
 namespace pennow_test {
 
 class TextMeasure {
-  public:
+public:
     explicit TextMeasure(const std::string& family);
     ~TextMeasure();
     TextMeasure(const TextMeasure&) = delete;
@@ -26,7 +26,7 @@ class TextMeasure {
     // Characters of the line that no installed font can draw.
     int MissingGlyphs(const std::string& line, double pixelSize);
 
-  private:
+private:
     struct Extent {
         double width;
         int unknown;

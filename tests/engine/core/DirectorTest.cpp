@@ -26,15 +26,13 @@ TEST_P(WindowToDesign, LetterboxedShowAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, WindowToDesign,
-    ::testing::Values(ConversionCase{{320, 480}, {0, 0}, {0, 480}},
-                      ConversionCase{{640, 960}, {320, 480}, {160, 240}},
-                      ConversionCase{{640, 960}, {0, 960}, {0, 0}},
-                      // Wider than 2:3: bars left and right (scale 2, 80 pixels each side).
-                      ConversionCase{{800, 960}, {80, 0}, {0, 480}},
-                      ConversionCase{{800, 960}, {0, 0}, {-40, 480}},
-                      // Taller: bars top and bottom (scale 1.5, 60 pixels each).
-                      ConversionCase{{480, 840}, {240, 60}, {160, 480}},
-                      ConversionCase{{480, 840}, {240, 780}, {160, 0}}));
+    ::testing::Values(
+        ConversionCase{{320, 480}, {0, 0}, {0, 480}}, ConversionCase{{640, 960}, {320, 480}, {160, 240}},
+        ConversionCase{{640, 960}, {0, 960}, {0, 0}},
+        // Wider than 2:3: bars left and right (scale 2, 80 pixels each side).
+        ConversionCase{{800, 960}, {80, 0}, {0, 480}}, ConversionCase{{800, 960}, {0, 0}, {-40, 480}},
+        // Taller: bars top and bottom (scale 1.5, 60 pixels each).
+        ConversionCase{{480, 840}, {240, 60}, {160, 480}}, ConversionCase{{480, 840}, {240, 780}, {160, 0}}));
 
 TEST_F(DirectorTest, CrossFadeHasNoRunningSceneUntilItEnds) {
     RefPtr<Scene> keepFirst(runScene());

@@ -12,7 +12,8 @@ class NodeTest : public EngineTest {};
 
 std::vector<int> tags(Node* parent) {
     std::vector<int> out;
-    for (Node* c : parent->getChildren()) out.push_back(c->getTag());
+    for (Node* c : parent->getChildren())
+        out.push_back(c->getTag());
     return out;
 }
 
@@ -62,15 +63,20 @@ TEST_P(BoundingBox, InTheParentsSpace) {
     EXPECT_NEAR(r.size.height, c.box.size.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, BoundingBox,
-                         ::testing::Values(BoxCase{{160, 240}, {0.5f, 0.5f}, {64, 96}, 1, 1, 0, {128, 192, 64, 96}},
-                                           BoxCase{{160, 240}, {0.5f, 0}, {64, 96}, 1, 1, 0, {128, 240, 64, 96}},
-                                           BoxCase{{10, 10}, {0, 1}, {40, 20}, 2, 2, 0, {10, -30, 80, 40}},
-                                           BoxCase{{0, 0}, {0.5f, 0.5f}, {40, 20}, 1, -1, 0, {-20, -10, 40, 20}},
-                                           BoxCase{{100, 100}, {0.5f, 0.5f}, {40, 20}, 1, 1, 90, {90, 80, 20, 40}},
-                                           BoxCase{{0, 0}, {0, 0}, {10, 10}, 1, 1, 45,
-                                                   {0, -10 * std::sqrt(2.0f) / 2, 10 * std::sqrt(2.0f),
-                                                    10 * std::sqrt(2.0f)}}));
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, BoundingBox,
+    ::testing::Values(BoxCase{{160, 240}, {0.5f, 0.5f}, {64, 96}, 1, 1, 0, {128, 192, 64, 96}},
+                      BoxCase{{160, 240}, {0.5f, 0}, {64, 96}, 1, 1, 0, {128, 240, 64, 96}},
+                      BoxCase{{10, 10}, {0, 1}, {40, 20}, 2, 2, 0, {10, -30, 80, 40}},
+                      BoxCase{{0, 0}, {0.5f, 0.5f}, {40, 20}, 1, -1, 0, {-20, -10, 40, 20}},
+                      BoxCase{{100, 100}, {0.5f, 0.5f}, {40, 20}, 1, 1, 90, {90, 80, 20, 40}},
+                      BoxCase{{0, 0},
+                              {0, 0},
+                              {10, 10},
+                              1,
+                              1,
+                              45,
+                              {0, -10 * std::sqrt(2.0f) / 2, 10 * std::sqrt(2.0f), 10 * std::sqrt(2.0f)}}));
 
 TEST_F(NodeTest, WorldTransformChainsParentsAndRotatesClockwise) {
     Node* parent = Node::create();

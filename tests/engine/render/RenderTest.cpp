@@ -111,8 +111,8 @@ TEST_F(RenderTest, NineSliceKeepsBordersAndStretchesTheCentre) {
             p[2] = 0;
             p[3] = 255;
         }
-    auto* nine = createAutoreleased<Scale9Sprite>(Texture2D::createWithImage(std::move(img), 1), Rect(0, 0, 3, 3),
-                                                  Rect(1, 1, 1, 1));
+    auto* nine = createAutoreleased<Scale9Sprite>(Texture2D::createWithImage(std::move(img), 1),
+                                                  Rect(0, 0, 3, 3), Rect(1, 1, 1, 1));
     nine->setPreferredSize(Size(100, 40));
     nine->setPosition(160, 240);
     scene->addChild(nine);

@@ -41,7 +41,7 @@ std::string silentWav(int seconds) {
 }
 
 class AudioEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         AudioEngine::shutdown();
         m_savedRoot = FileUtils::shared()->getResourceRoot();
@@ -118,7 +118,7 @@ TEST_F(AudioEngineTest, StopBackgroundMusicEndsTheStream) {
 
 // Sets SDL_AUDIODRIVER for one test and restores it.
 class DriverOverride {
-  public:
+public:
     explicit DriverOverride(const char* driver) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) m_old = old;
         ::setenv("SDL_AUDIODRIVER", driver, 1);
@@ -130,7 +130,7 @@ class DriverOverride {
             ::unsetenv("SDL_AUDIODRIVER");
     }
 
-  private:
+private:
     std::optional<std::string> m_old;
 };
 

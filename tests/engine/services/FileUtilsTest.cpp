@@ -10,7 +10,7 @@ namespace {
 
 // Saves an environment variable and puts it back afterwards.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
         if (value)
@@ -25,13 +25,13 @@ class ScopedEnv {
             ::unsetenv(m_name);
     }
 
-  private:
+private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
 
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_savedRoot = files()->getResourceRoot();
         m_savedDirectory = files()->getResourceDirectory();

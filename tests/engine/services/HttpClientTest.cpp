@@ -57,7 +57,7 @@ void sendGet(const std::string& url, const std::string& tag, HttpRequest::Callba
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { HttpClient::shutdown(); }
     void TearDown() override {
         HttpClient::shutdown();
@@ -82,7 +82,7 @@ class HttpClientTest : public ::testing::Test {
 };
 
 class HttpServerTest : public HttpClientTest {
-  protected:
+protected:
     void SetUp() override {
         HttpClientTest::SetUp();
         server.root().write("hello.txt", "hello from the server");
@@ -298,14 +298,14 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
 
 // A node that counts its ticks, to see where in the frame a call-back lands.
 class TickProbe : public engine::Node {
-  public:
+public:
     static TickProbe* create() { return engine::createAutoreleased<TickProbe>(); }
     void update(float) override { ++ticks; }
     int ticks = 0;
 };
 
 class HttpFrameTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         HttpClient::shutdown();
@@ -366,7 +366,7 @@ struct TargetLog {
 };
 
 class Downloader : public engine::Ref {
-  public:
+public:
     explicit Downloader(TargetLog* log) : m_log(log) {}
     ~Downloader() override { m_log->destroyed = true; }
     void onHttpRequestCompleted(HttpClient* sender, HttpResponse* response) {
@@ -375,7 +375,7 @@ class Downloader : public engine::Ref {
         m_log->sender = sender;
     }
 
-  private:
+private:
     TargetLog* m_log;
 };
 

@@ -14,7 +14,7 @@
 extern char** environ;
 
 class HttpTestServer {
-  public:
+public:
     HttpTestServer() {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -56,7 +56,7 @@ class HttpTestServer {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
 
-  private:
+private:
     TempDirectory m_root;
     pid_t m_pid = 0;
     int m_port = 0;

@@ -18,7 +18,7 @@ using engine::KeyValueStore;
 namespace {
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FileUtils::shared()->setWritablePath(tmp.path());
         KeyValueStore::purgeShared();
@@ -194,7 +194,7 @@ TEST_F(KeyValueStoreTest, RepeatedCorruptionKeepsEveryCopy) {
 
 // Lets a flush fail on a write in the middle of the file, as a full disk does.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &m_old);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -207,7 +207,7 @@ class FileSizeLimit {
         std::signal(SIGXFSZ, m_oldHandler);
     }
 
-  private:
+private:
     rlimit m_old{};
     void (*m_oldHandler)(int);
 };

@@ -16,18 +16,18 @@ namespace {
 constexpr const char* kForeground = "event_come_to_foreground";
 
 class Payload : public Ref {
-  public:
+public:
     explicit Payload(bool* destroyed) : m_destroyed(destroyed) {}
     ~Payload() override { *m_destroyed = true; }
 
-  private:
+private:
     bool* m_destroyed;
 };
 
 // Observers are the addresses of these slots; every call is logged as "<observer>:<name>".
 // Public, so that the tables of handler actions below can reach them.
 class NotificationCenterTest : public ::testing::Test {
-  public:
+public:
     void TearDown() override {
         for (const int& o : observers)
             center()->removeAllObservers(&o);

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 class RawHttpResponder {
-  public:
+public:
     using Handler = std::function<std::string(const std::string& path)>;
 
     explicit RawHttpResponder(Handler handler) : m_handler(std::move(handler)) {
@@ -44,7 +44,7 @@ class RawHttpResponder {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
 
-  private:
+private:
     void serve() {
         while (!m_stopping) {
             int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 class TempDirectory {
-  public:
+public:
     TempDirectory() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/pennow-services-XXXXXX";
@@ -40,6 +40,6 @@ class TempDirectory {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-  private:
+private:
     std::string m_path;
 };

@@ -39,7 +39,7 @@ const engine::Point kMenu(264, 86);
 const engine::Point kAbove(160, 300);
 
 class MainButtonTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         buttons = MainButtonNode::create(&recorder);
@@ -265,7 +265,7 @@ TEST_F(MainButtonTest, AMarkKeepsTheDimmingItsButtonGotWhenItFired) {
 const engine::Point kWaitPos(280, 40);
 
 class MessageWaitButtonTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         host.AnswerVoid("PlayEffectAsync");

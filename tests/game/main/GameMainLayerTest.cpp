@@ -1,12 +1,12 @@
 // The room driven headless: resuming the record, spawning and catching up, picking items up,
 // the month's end, visitors, depth order, the room's bubbles, the reminder, save and resume.
+#include "game/main/GameMainLayer.h"
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
 #include "game/main/AutoPlayer.h"
 #include "game/main/EventCharInfo.h"
-#include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/StatusBarNode.h"
 #include "tests/game/GameFixture.h"
@@ -56,7 +56,8 @@ protected:
     void ResumeAt(int month, std::vector<std::pair<int, engine::Vec2>> items = {}) {
         record()->m_month = month;
         record()->m_timePause = int32_t(kNow); // no time away
-        for (auto& [type, pos] : items) record()->AddSaveItemInfo(type, pos);
+        for (auto& [type, pos] : items)
+            record()->AddSaveItemInfo(type, pos);
         Open();
         frames(40); // WaitFadeIn's half second
         ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
@@ -68,7 +69,8 @@ protected:
     }
     int SoundsOf(const char* cue) {
         int n = 0;
-        for (const HostCall& c : host.CallsTo("PlayEffectAsync")) n += c.args[1].text == std::string(cue) + ".ogg";
+        for (const HostCall& c : host.CallsTo("PlayEffectAsync"))
+            n += c.args[1].text == std::string(cue) + ".ogg";
         return n;
     }
 
@@ -86,7 +88,8 @@ TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
         EXPECT_LT(item->GetType(), 8) << "free items only";
     }
     EXPECT_EQ(SoundsOf("se09"), 0);
-    for (int i = 0; i < 600 && room->GetState() != GameMainLayer::kStateGame; ++i) frames(1);
+    for (int i = 0; i < 600 && room->GetState() != GameMainLayer::kStateGame; ++i)
+        frames(1);
     ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
     EXPECT_EQ(room->GetMaxPoint(), 30);
     EXPECT_EQ(record()->m_money, 10000);
@@ -98,7 +101,8 @@ TEST_F(RoomTest, BoughtItemsAreDrawnAmongWhatTheMoneyAffords) {
     struct Case {
         int money;
         std::set<int> allowed;
-    } cases[] = {{0, {}}, {90, {}}, {100, {8, 9}}, {199, {8, 9, 10}}, {5000, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17}}};
+    } cases[] = {
+        {0, {}}, {90, {}}, {100, {8, 9}}, {199, {8, 9, 10}}, {5000, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17}}};
     for (const Case& c : cases) {
         record()->m_money = c.money;
         std::set<int> seen;
@@ -130,7 +134,8 @@ TEST_F(RoomTest, AnHourAwayCatchesUpToThirtyItemsSilently) {
     record()->m_timePause = int32_t(kNow - 3600);
     Open();
     EXPECT_EQ(room->GetItems().size(), 30u);
-    for (const auto& item : room->GetItems()) EXPECT_TRUE(item->IsStateIdle());
+    for (const auto& item : room->GetItems())
+        EXPECT_TRUE(item->IsStateIdle());
     EXPECT_EQ(SoundsOf("se09"), 0);
     EXPECT_LT(record()->m_money, 20000) << "some of them were bought";
     EXPECT_TRUE(room->GetStatusBar()->IsStateIdle()) << "the money changed without counting";
@@ -226,7 +231,8 @@ TEST_F(RoomTest, VisitorsFollowTheMonth) {
         record()->m_month = c.month;
         room->UpdateEventCharInfo();
         std::vector<int> got;
-        for (const auto& v : room->GetVisitors()) got.push_back(v->GetCharNo());
+        for (const auto& v : room->GetVisitors())
+            got.push_back(v->GetCharNo());
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.visitors) << "month " << c.month;
     }
@@ -247,7 +253,8 @@ TEST_F(RoomTest, LowerOnTheScreenDrawsInFrontAndMovingItemsInFrontOfAll) {
     frames(1);
     room->UpdateItemInfoZOrder();
     std::vector<const engine::Sprite*> itemSprites;
-    for (const auto& item : room->GetItems()) itemSprites.push_back(item->GetSprite());
+    for (const auto& item : room->GetItems())
+        itemSprites.push_back(item->GetSprite());
     float last = -1e9f;
     bool sawMoving = false;
     for (engine::Node* child : room->GetCharBatch()->getChildren()) {
@@ -293,7 +300,8 @@ TEST_F(RoomTest, TheReminderIsScheduledOnlyWithTheNoticeOnAndRoomOnTheFloor) {
     } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
     for (const Case& c : cases) {
         record()->m_isNotice = c.notice;
-        while (c.full && room->IsEnableSpawnItem()) room->SpawnItemInfo(0, true);
+        while (c.full && room->IsEnableSpawnItem())
+            room->SpawnItemInfo(0, true);
         host.Clear();
         room->EnterBackground();
         auto calls = host.CallsTo("SetNoticeInterval");
@@ -377,7 +385,8 @@ protected:
             player.Step();
             frames(1);
         }
-        return {record()->m_month, record()->m_point, record()->m_money, room->GetItems().size(), player.GetTapCount()};
+        return {record()->m_month, record()->m_point, record()->m_money, room->GetItems().size(),
+                player.GetTapCount()};
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 constexpr float kDt = 0.25f;
 
 class SerifNodeInGameTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         host.AnswerVoid("PlayEffectAsync");

@@ -15,7 +15,7 @@ namespace {
 const engine::Point kBarPos(160, 456);
 
 class StatusBarTest : public GameTest {
-  protected:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         host.AnswerVoid("PlayEffectAsync");
