@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/FileUtils.h"
 #include "game/AppMain.h"
 #include "game/main/AutoPlayer.h"
@@ -119,6 +120,8 @@ int DesktopProgram::RunGame() {
         engine::SdlPlatform platform(PlatformOptionsOf(m_options));
         if (platform.open()) rc = Drive(platform, app.AsApplication());
     }
+    // Requests still in flight are cancelled and the worker joined before the process ends.
+    engine::HttpClient::shutdown();
     engine::AudioEngine::shutdown();
     HostBridge::SetCurrent(nullptr);
     return rc;
