@@ -18,7 +18,7 @@ public:
         kStateWaitDelete = 5,
     };
 
-    // month: the month number − 1 (0 for month 1 … 11 for month 12).
+    // month: the month number - 1 (0 for month 1 to 11 for month 12).
     static BeginMonthNode* create(int month) { return engine::createAutoreleased<BeginMonthNode>(month); }
     bool init(int month) { return Init(month); }
     bool Init(int month);
@@ -39,7 +39,7 @@ protected:
     void AddGrowing(const engine::Rect& rect, const engine::Point& position, int tag);
     engine::Rect GetMonthTitleRect() const;
 
-    // The design's numbering of the pictures in the batch.
+    // The pictures in the batch, by tag.
     enum Tag : int { kTagCover = 1, kTagBand = 2, kTagTitle = 3 };
 
 private:

@@ -7,7 +7,7 @@
 
 class EndMonthNode : public BeginMonthNode {
 public:
-    // month: the month number − 1 (0 for month 1 … 11 for month 12).
+    // month: the month number - 1 (0 for month 1 to 11 for month 12).
     static EndMonthNode* create(int month) { return engine::createAutoreleased<EndMonthNode>(month); }
 
 protected:

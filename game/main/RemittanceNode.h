@@ -23,7 +23,7 @@ public:
     };
     enum Tag : int { kTagDim = 1, kTagLetter = 2, kTagText = 3, kTagSignature = 4 };
 
-    // monthIndex: 0 for month 4 … 11 for month 3.
+    // monthIndex: 0 for month 4 to 11 for month 3.
     static RemittanceNode* create(int monthIndex) {
         return engine::createAutoreleased<RemittanceNode>(monthIndex);
     }

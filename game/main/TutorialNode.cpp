@@ -88,10 +88,11 @@ void TutorialNode::tickStateShow(float dt) {
 
     std::string text;
     MyAPI::GetString(kTextKey, text, kLanguage);
-    m_text = engine::Label::create(text, kFontName, kFontSize);
-    m_text->setColor(kTextColor);
-    m_text->setPosition(FromTop(kTextPos));
-    addChild(m_text, kZOrder);
+    engine::Label* label = engine::Label::create(text, kFontName, kFontSize, engine::Size(),
+                                                 engine::TextHAlign::Center, engine::TextVAlign::Center);
+    label->setColor(kTextColor);
+    label->setPosition(FromTop(kTextPos));
+    addChild(label, kZOrder);
 
     m_button = MessageWaitButton::create();
     m_button->setPosition(FromTop(kButtonPos));
@@ -116,4 +117,10 @@ void TutorialNode::TouchesMoved(engine::TouchSet* touches) {
 
 void TutorialNode::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateIdle) m_button->TouchesEnded(touches);
+}
+
+const engine::Label* TutorialNode::GetText() const {
+    for (const engine::Node* child : getChildren())
+        if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;
+    return nullptr;
 }

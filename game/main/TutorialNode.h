@@ -34,7 +34,8 @@ public:
     int GetState() const { return m_state; }
     const engine::SpriteBatchNode* GetBatch() const { return m_batch; }
     const MessageWaitButton* GetButton() const { return m_button; }
-    const engine::Label* GetText() const { return m_text; }
+    // The hint's line, once shown.
+    const engine::Label* GetText() const;
 
 private:
     void tickStateInitShow(float dt);
@@ -45,6 +46,4 @@ private:
     MessageWaitButton* m_button = nullptr;
     int m_state = kStateInitShow;
     float m_timer = 0;
-    // Kept for inspection; owned by the node tree.
-    engine::Label* m_text = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ namespace {
 
 // A power of two, so that the waits are counted down without rounding surprises.
 constexpr float kDt = 1.0f / 32;
-// The tap button of the letter, in design coordinates: (160, 400) from the top.
+// The tap button of the letter, at (160, 400) from the top.
 const engine::Point kButton(160, 80);
 
 const std::map<std::string, std::string> kTexts = {
@@ -110,6 +111,10 @@ struct TimelineCase {
     // Reports IsWaitDelete after the last tick.
     bool finishes;
 };
+
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonthCycleTimeline : public MonthCycleTest, public ::testing::WithParamInterface<TimelineCase> {
 protected:
@@ -205,11 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct CardCase {
     const char* name;
     bool endCard;
-    int month; // month number − 1
+    int month; // month number - 1
     float titleRowY;
     float titleX;
     float endWordX; // end card only
 };
+
+void PrintTo(const CardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonthCycleCard : public MonthCycleTest, public ::testing::WithParamInterface<CardCase> {};
 
@@ -272,6 +281,10 @@ struct LetterCase {
     std::string text;
 };
 
+void PrintTo(const LetterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MonthCycleLetter : public MonthCycleTest, public ::testing::WithParamInterface<LetterCase> {};
 
 TEST_P(MonthCycleLetter, TheMonthsTextSlidesUpWithTheLetterAndOutToTheRight) {
@@ -320,6 +333,10 @@ struct BonusCase {
     int32_t entryBefore;
     int32_t entryAfter;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MonthCycleBonus : public MonthCycleTest, public ::testing::WithParamInterface<BonusCase> {};
 

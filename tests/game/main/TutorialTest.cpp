@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 
 // A power of two, so that 0.25 s is exactly eight ticks.
 constexpr float kDt = 1.0f / 32;
-// The tap button, in design coordinates: (160, 400) from the top.
+// The tap button, at (160, 400) from the top.
 const engine::Point kButton(160, 80);
 
 class TutorialTest : public GameTest {
@@ -64,6 +65,10 @@ struct TimelineCase {
     // The sounds asked for, by tick.
     std::map<int, std::string> sounds;
 };
+
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TutorialTimeline : public TutorialTest, public ::testing::WithParamInterface<TimelineCase> {};
 
