@@ -10,13 +10,17 @@
 #include "engine/services/FileUtils.h"
 #include "game/CSettings.h"
 #include "game/main/BackTVNode.h"
+#include "game/main/BeginMonthNode.h"
+#include "game/main/EndMonthNode.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/ItemInfoDefine.h"
 #include "game/main/MainButtonNode.h"
 #include "game/main/MainCharNode.h"
+#include "game/main/RemittanceNode.h"
 #include "game/main/SerifNodeInGame.h"
 #include "game/main/StatusBarNode.h"
+#include "game/main/TutorialNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +49,6 @@ constexpr float kPickRadius = 32;
 constexpr engine::Rect kBackgroundRect{380, 0, 320, 480};
 constexpr engine::Rect kShareButtonRect{0, 936, 48, 40};
 constexpr engine::Rect kTalkBackdropRect{704, 0, 320, 480};
-constexpr engine::Rect kCoverTexel{60, 16, 1, 1};
 constexpr engine::Rect kShareButtonMargin{0, -16, 0, 16};
 constexpr uint8_t kShareOpacityOnline = 255, kShareOpacityOffline = 76;
 const engine::Color3B kPressTint{128, 128, 128};
@@ -331,11 +334,17 @@ void GameMainLayer::tickStateTalk(float) {
 
 void GameMainLayer::tickStateInitBeginMonth(float) {
     UpdateStatusBar(false);
+    m_beginMonth = BeginMonthNode::create(m_settings->m_month - 1);
+    addChild(m_beginMonth, 100);
     UpdateEventCharInfo();
     m_state = kStateBeginMonth;
 }
 
-void GameMainLayer::tickStateBeginMonth(float) {
+void GameMainLayer::tickStateBeginMonth(float dt) {
+    m_beginMonth->tick(dt);
+    if (!m_beginMonth->IsWaitDelete()) return;
+    m_beginMonth->removeFromParent();
+    m_beginMonth = nullptr;
     m_state = kStateInitRemittance;
 }
 
@@ -346,12 +355,15 @@ void GameMainLayer::tickStateInitRemittance(float) {
 
 void GameMainLayer::tickStateRemittance(float dt) {
     switch (m_subState) {
-    case 0: // the letter joins here
-        reorderChild(m_statusBar, 100);
+    case 0:
+        m_remittance = RemittanceNode::create(MonthIndex());
+        addChild(m_remittance, 100);
+        reorderChild(m_statusBar, 100); // after the letter: at equal z the later one is on top
         m_subState = 1;
         break;
     case 1:
-        m_subState = 2;
+        m_remittance->tick(dt);
+        if (m_remittance->IsStateIdle()) m_subState = 2;
         break;
     case 2:
         m_settings->m_money += kRemittanceMoney;
@@ -364,9 +376,14 @@ void GameMainLayer::tickStateRemittance(float dt) {
         if (m_statusBar->IsStateIdle()) m_subState = 4;
         break;
     case 4:
+        m_remittance->Destroy();
         m_subState = 5;
         break;
     case 5:
+        m_remittance->tick(dt);
+        if (!m_remittance->IsWaitDelete()) break;
+        m_remittance->removeFromParent();
+        m_remittance = nullptr;
         reorderChild(m_statusBar, 10);
         m_subState = 6;
         break;
@@ -380,16 +397,21 @@ void GameMainLayer::tickStateRemittance(float dt) {
             m_state = kStateGame;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void GameMainLayer::tickStateInitTutorial(float) {
+    m_tutorial = TutorialNode::create();
+    addChild(m_tutorial, 100);
     m_state = kStateTutorial;
 }
 
-void GameMainLayer::tickStateTutorial(float) {
+void GameMainLayer::tickStateTutorial(float dt) {
+    m_tutorial->tick(dt);
+    if (!m_tutorial->IsWaitDelete()) return;
+    m_tutorial->removeFromParent();
+    m_tutorial = nullptr;
     ShowIconAdView(true);
     m_state = kStateGame;
 }
@@ -404,10 +426,16 @@ void GameMainLayer::tickStateInitEndMonth(float) {
     m_mainButton->SetBonusType(0);
     UpdateStatusBar(false);
     m_mainButton->TouchCancel();
+    m_endMonth = EndMonthNode::create(m_settings->m_month - 1);
+    addChild(m_endMonth, 100);
     m_state = kStateEndMonth;
 }
 
-void GameMainLayer::tickStateEndMonth(float) {
+void GameMainLayer::tickStateEndMonth(float dt) {
+    m_endMonth->tick(dt);
+    if (!m_endMonth->IsWaitDelete()) return;
+    m_endMonth->removeFromParent();
+    m_endMonth = nullptr;
     m_settings->m_point = 0;
     if (m_settings->m_month == 3) {
         m_state = kStateInitEnding;
@@ -476,133 +504,62 @@ void GameMainLayer::tickStateInitEnding(float) {
     m_state = kStateEnding;
 }
 
-void GameMainLayer::AddCover(int tag) {
-    engine::Sprite* cover = engine::Sprite::create("main.png", kCoverTexel);
-    cover->setPosition(FromTop(160, 240));
-    cover->setScaleX(320);
-    cover->setScaleY(480);
-    cover->setOpacity(0);
-    addChild(cover, 100, tag);
-}
-
-bool GameMainLayer::FadeCover(int tag, bool fadeIn, float dt) {
-    m_waitTime = std::min(m_waitTime + dt, 0.5f);
-    float f = 2 * m_waitTime;
-    if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(tag)))
-        cover->setOpacity(static_cast<uint8_t>((fadeIn ? f : 1 - f) * 255));
-    return f >= 1;
-}
-
-// The ending's talks and presentations join at their steps; until they do, those steps pass on
-// and the covers still fade between them.
-void GameMainLayer::tickStateEnding(float dt) {
-    switch (m_subState) {
-    case 0:
-        Save();
-        m_subState = 1;
-        break;
-    case 1:
-        m_subState = 2;
-        break;
-    case 2:
-        AddCover(kTagCoverTalk);
-        m_waitTime = 0;
-        m_subState = 3;
-        break;
-    case 3:
-        if (FadeCover(kTagCoverTalk, true, dt)) m_subState = 4;
-        break;
-    case 4:
-        m_subState = 5;
-        break;
-    case 5:
-        m_subState = 6;
-        break;
-    case 6:
-        m_subState = 7;
-        break;
-    case 7:
-        m_subState = 8;
-        break;
-    case 8:
-        AddCover(kTagCoverEnding);
-        m_waitTime = 0;
-        m_subState = 9;
-        break;
-    case 9:
-        if (FadeCover(kTagCoverEnding, true, dt)) {
-            m_waitTime = 2.0f;
-            m_subState = 10;
-        }
-        break;
-    case 10:
-        m_waitTime = std::max(m_waitTime - dt, 0.0f);
-        if (m_waitTime <= 0) m_subState = 11;
-        break;
-    case 11:
-        if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding)))
-            cover->setOpacity(255);
-        m_subState = 12;
-        break;
-    case 12:
-        m_waitTime = 0;
-        m_subState = 13;
-        break;
-    case 13:
-        if (FadeCover(kTagCoverEnding, false, dt)) m_subState = 14;
-        break;
-    case 14:
-        m_subState = 15;
-        break;
-    case 15:
-        m_subState = 16;
-        break;
-    case 16:
-        m_subState = 17;
-        break;
-    case 17:
-        m_isResumeEndingWait = false;
+// The ending's talks and presentations join at their steps; until they do, the ending goes
+// straight to its last step, the reset for a new play-through.
+void GameMainLayer::tickStateEnding(float) {
+    if (m_subState != 18) {
         m_subState = 18;
-        break;
-    case 18: {
-        setVisible(false);
-        for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4})
-            removeChildByTag(tag);
-        m_settings->m_month = 4;
-        UpdateMaxCount();
-        m_settings->m_month = 0;
-        m_settings->m_money = 0;
-        m_settings->m_point = 0;
-        m_settings->m_timePause = 0;
-        m_settings->SetGetCharState(7, 1);
-        RemoveAllItems();
-        m_spawnTime->m_time = 0;
-        UpdateStatusBar(false);
-        UpdateEventCharInfo();
-        UpdateItemInfoZOrder();
-        m_isResumeEndingWait = false;
-        Save();
-        m_waitTime = 0;
-        m_state = kStateWaitFadeIn;
-        break;
+        return;
     }
-    default:
-        break;
-    }
+    setVisible(false);
+    for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4}) removeChildByTag(tag);
+    m_settings->m_month = 4;
+    UpdateMaxCount();
+    m_settings->m_month = 0;
+    m_settings->m_money = 0;
+    m_settings->m_point = 0;
+    m_settings->m_timePause = 0;
+    m_settings->SetGetCharState(7, 1);
+    RemoveAllItems();
+    m_spawnTime->m_time = 0;
+    UpdateStatusBar(false);
+    UpdateEventCharInfo();
+    UpdateItemInfoZOrder();
+    m_isResumeEndingWait = false;
+    Save();
+    m_waitTime = 0;
+    m_state = kStateWaitFadeIn;
 }
 
 // --- touches ---
 
 void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame) TouchesBeganStateGame(touches);
+    if (m_state == kStateGame)
+        TouchesBeganStateGame(touches);
+    else if (m_state == kStateRemittance && m_remittance)
+        m_remittance->TouchesBegan(touches);
+    else if (m_state == kStateTutorial && m_tutorial)
+        m_tutorial->TouchesBegan(touches);
 }
 
 void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame) TouchesMovedStateGame(touches);
+    if (m_state == kStateGame)
+        TouchesMovedStateGame(touches);
+    else if (m_state == kStateRemittance && m_remittance)
+        m_remittance->TouchesMoved(touches);
+    else if (m_state == kStateTutorial && m_tutorial)
+        m_tutorial->TouchesMoved(touches);
 }
 
 void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event) {
-    if (touches && m_state == kStateGame) TouchesEndedStateGame(touches);
+    if (touches) {
+        if (m_state == kStateGame)
+            TouchesEndedStateGame(touches);
+        else if (m_state == kStateRemittance && m_remittance)
+            m_remittance->TouchesEnded(touches);
+        else if (m_state == kStateTutorial && m_tutorial)
+            m_tutorial->TouchesEnded(touches);
+    }
     LayerBase::touchesEnded(touches, event);
 }
 

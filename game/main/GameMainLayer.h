@@ -28,6 +28,10 @@ class MainButtonNode;
 class MainCharNode;
 class BackTVNode;
 class SerifNodeInGame;
+class BeginMonthNode;
+class EndMonthNode;
+class RemittanceNode;
+class TutorialNode;
 
 class GameMainLayer : public LayerBase,
                       public ItemInfoDelegate,
@@ -152,9 +156,6 @@ private:
     void PayPendingBonus();
     int MonthIndex() const;
     void RemoveAllItems();
-    // One fade step of the ending's covers; true when complete.
-    bool FadeCover(int tag, bool fadeIn, float dt);
-    void AddCover(int tag);
 
     CSettings* m_settings = nullptr;
     engine::SpriteBatchNode* m_batchMain = nullptr;
@@ -166,8 +167,12 @@ private:
     MainButtonNode* m_mainButton = nullptr;
     MainCharNode* m_mainChar = nullptr;
     BackTVNode* m_backTV = nullptr;
+    BeginMonthNode* m_beginMonth = nullptr;
+    EndMonthNode* m_endMonth = nullptr;
+    RemittanceNode* m_remittance = nullptr;
     std::unique_ptr<TimeCountUtil> m_spawnTime;
     SerifNodeInGame* m_serif = nullptr;
+    TutorialNode* m_tutorial = nullptr;
     std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
     std::string m_screenShotName;

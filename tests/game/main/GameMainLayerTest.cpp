@@ -88,9 +88,17 @@ TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
         EXPECT_LT(item->GetType(), 8) << "free items only";
     }
     EXPECT_EQ(SoundsOf("se09"), 0);
-    for (int i = 0; i < 600 && room->GetState() != GameMainLayer::kStateGame; ++i)
+    // The month title, the letter and the tutorial each wait for a tap on their button.
+    AutoPlayer player(1);
+    std::vector<int> states;
+    for (int i = 0; i < 1200 && room->GetState() != GameMainLayer::kStateGame; ++i) {
+        if (states.empty() || states.back() != room->GetState()) states.push_back(room->GetState());
+        player.Step();
         frames(1);
+    }
     ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    for (int s : {GameMainLayer::kStateBeginMonth, GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
+        EXPECT_NE(std::find(states.begin(), states.end(), s), states.end()) << "state " << s;
     EXPECT_EQ(room->GetMaxPoint(), 30);
     EXPECT_EQ(record()->m_money, 10000);
     EXPECT_EQ(room->GetStatusBar()->GetMoneyShown(), 10000) << "counted up before free play";
@@ -187,13 +195,15 @@ TEST_F(RoomTest, TheItemThatFillsTheMonthBlocksPickUpsAndTheMonthEndsOnceItArriv
     EXPECT_EQ(room->GetState(), GameMainLayer::kStateGame);
     EXPECT_EQ(record()->m_point, 29);
     int frame = 0;
-    while (record()->m_month == 4 && frame < 200) {
+    while (room->GetState() == GameMainLayer::kStateGame && frame < 200) {
         frames(1);
         ++frame;
     }
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateInitEndMonth);
+    EXPECT_LE(frame, 70) << "checked at most a second apart";
+    for (int i = 0; i < 300 && record()->m_month == 4; ++i) frames(1);
     EXPECT_EQ(record()->m_month, 5) << "the month ended";
     EXPECT_EQ(record()->m_point, 0);
-    EXPECT_LE(frame, 70) << "checked at most a second apart";
     EXPECT_EQ(room->GetItems().size(), 1u) << "the other item stays for the next month";
 }
 
