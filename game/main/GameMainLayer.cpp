@@ -397,7 +397,8 @@ void GameMainLayer::tickStateRemittance(float dt) {
             m_state = kStateGame;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -512,7 +513,8 @@ void GameMainLayer::tickStateEnding(float) {
         return;
     }
     setVisible(false);
-    for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4}) removeChildByTag(tag);
+    for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4})
+        removeChildByTag(tag);
     m_settings->m_month = 4;
     UpdateMaxCount();
     m_settings->m_month = 0;

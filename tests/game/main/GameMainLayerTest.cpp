@@ -97,7 +97,8 @@ TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
         frames(1);
     }
     ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
-    for (int s : {GameMainLayer::kStateBeginMonth, GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
+    for (int s :
+         {GameMainLayer::kStateBeginMonth, GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
         EXPECT_NE(std::find(states.begin(), states.end(), s), states.end()) << "state " << s;
     EXPECT_EQ(room->GetMaxPoint(), 30);
     EXPECT_EQ(record()->m_money, 10000);
@@ -201,7 +202,8 @@ TEST_F(RoomTest, TheItemThatFillsTheMonthBlocksPickUpsAndTheMonthEndsOnceItArriv
     }
     EXPECT_EQ(room->GetState(), GameMainLayer::kStateInitEndMonth);
     EXPECT_LE(frame, 70) << "checked at most a second apart";
-    for (int i = 0; i < 300 && record()->m_month == 4; ++i) frames(1);
+    for (int i = 0; i < 300 && record()->m_month == 4; ++i)
+        frames(1);
     EXPECT_EQ(record()->m_month, 5) << "the month ended";
     EXPECT_EQ(record()->m_point, 0);
     EXPECT_EQ(room->GetItems().size(), 1u) << "the other item stays for the next month";
