@@ -1,5 +1,7 @@
 #include "game/main/BeginMonthNode.h"
 
+#include "commonlib/StepTimer.h"
+
 #include "commonlib/MyAPI.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -74,11 +76,6 @@ void BeginMonthNode::tick(float dt) {
     }
 }
 
-bool BeginMonthNode::WaitTimer(float dt) {
-    m_timer = std::max(m_timer - dt, 0.0f);
-    return m_timer <= 0;
-}
-
 void BeginMonthNode::tickStateInitShow(float /*dt*/) {
     m_step = 0;
     m_state = kStateShow;
@@ -99,7 +96,7 @@ void BeginMonthNode::tickStateShow(float dt) {
         break;
     }
     case 1:
-        if (WaitTimer(dt)) m_step = 2;
+        if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2: {
         MyAPI::PlayEffectAsync(kShowSound, false);
@@ -118,7 +115,7 @@ void BeginMonthNode::tickStateShow(float dt) {
         m_step = 4;
         break;
     case 4:
-        if (WaitTimer(dt)) m_step = 5;
+        if (CountDown(m_timer, dt)) m_step = 5;
         break;
     default:
         m_state = kStateInitHide;
@@ -141,7 +138,7 @@ void BeginMonthNode::tickStateHide(float dt) {
         m_step = 1;
         break;
     case 1:
-        if (WaitTimer(dt)) m_step = 2;
+        if (CountDown(m_timer, dt)) m_step = 2;
         break;
     default:
         m_state = kStateWaitDelete;

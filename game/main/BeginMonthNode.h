@@ -48,7 +48,6 @@ private:
     void tickStateInitHide(float dt);
     void tickStateHide(float dt);
     // Counts the timer down, not below 0; true once it has run out.
-    bool WaitTimer(float dt);
 
     engine::SpriteBatchNode* m_batch = nullptr;
     int m_month = 0;

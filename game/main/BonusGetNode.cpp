@@ -1,5 +1,7 @@
 #include "game/main/BonusGetNode.h"
 
+#include "commonlib/StepTimer.h"
+
 #include "commonlib/MyAPI.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -94,25 +96,20 @@ void BonusGetNode::tick(float dt) {
     }
 }
 
-bool BonusGetNode::WaitTimer(float dt) {
-    m_timer = std::max(m_timer - dt, 0.0f);
-    return m_timer <= 0;
-}
-
 void BonusGetNode::tickStateInitShow(float /*dt*/) {
     m_timer = kShowSeconds;
     m_state = kStateShow;
 }
 
 void BonusGetNode::tickStateShow(float dt) {
-    if (!WaitTimer(dt)) return;
+    if (!CountDown(m_timer, dt)) return;
     MyAPI::PlayEffectAsync(kFanfareSound, false);
     m_timer = kShowWaitSeconds;
     m_state = kStateShowWait;
 }
 
 void BonusGetNode::tickStateShowWait(float dt) {
-    if (WaitTimer(dt)) m_state = kStateInitHide;
+    if (CountDown(m_timer, dt)) m_state = kStateInitHide;
 }
 
 void BonusGetNode::tickStateInitHide(float /*dt*/) {
@@ -123,5 +120,5 @@ void BonusGetNode::tickStateInitHide(float /*dt*/) {
 }
 
 void BonusGetNode::tickStateHide(float dt) {
-    if (WaitTimer(dt)) m_state = kStateWaitDelete;
+    if (CountDown(m_timer, dt)) m_state = kStateWaitDelete;
 }

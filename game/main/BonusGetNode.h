@@ -37,7 +37,6 @@ private:
     void tickStateShowWait(float dt);
     void tickStateInitHide(float dt);
     void tickStateHide(float dt);
-    bool WaitTimer(float dt);
 
     engine::SpriteBatchNode* m_batch = nullptr;
     engine::Sprite* m_dim = nullptr;

@@ -4,6 +4,7 @@
 #include "commonlib/GameRandom.h"
 #include "commonlib/GoogleAnalyticsManager.h"
 #include "commonlib/MyAPI.h"
+#include "commonlib/StepTimer.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
@@ -258,8 +259,7 @@ void GameMainLayer::tick(float dt) {
 // --- states ---
 
 void GameMainLayer::tickStateWaitFadeIn(float dt) {
-    m_waitTime = std::max(m_waitTime - dt, 0.0f);
-    if (m_waitTime > 0) return;
+    if (!CountDown(m_waitTime, dt)) return;
     MyAPI::ShowAdView(true, 0);
     if (m_settings->m_month < 1) {
         m_settings->m_month = 4;

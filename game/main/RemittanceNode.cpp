@@ -1,5 +1,7 @@
 #include "game/main/RemittanceNode.h"
 
+#include "commonlib/StepTimer.h"
+
 #include "commonlib/MyAPI.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -94,11 +96,6 @@ void RemittanceNode::Destroy() {
     m_state = kStateInitHide;
 }
 
-bool RemittanceNode::WaitTimer(float dt) {
-    m_timer = std::max(m_timer - dt, 0.0f);
-    return m_timer <= 0;
-}
-
 void RemittanceNode::tickStateInitShow(float /*dt*/) {
     m_step = 0;
     m_state = kStateShow;
@@ -112,7 +109,7 @@ void RemittanceNode::tickStateShow(float dt) {
         m_step = 1;
         break;
     case 1:
-        if (WaitTimer(dt)) m_step = 2;
+        if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2: {
         engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
@@ -135,7 +132,7 @@ void RemittanceNode::tickStateShow(float dt) {
         break;
     }
     case 3:
-        if (WaitTimer(dt)) m_step = 4;
+        if (CountDown(m_timer, dt)) m_step = 4;
         break;
     case 4:
         m_button = MessageWaitButton::create();
@@ -183,7 +180,7 @@ void RemittanceNode::tickStateHide(float dt) {
         m_step = 1;
         break;
     case 1:
-        if (WaitTimer(dt)) m_step = 2;
+        if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2:
         if (engine::Node* dim = m_batch->getChildByTag(kTagDim))
@@ -197,7 +194,7 @@ void RemittanceNode::tickStateHide(float dt) {
         m_step = 3;
         break;
     case 3:
-        if (WaitTimer(dt)) m_step = 4;
+        if (CountDown(m_timer, dt)) m_step = 4;
         break;
     default:
         m_state = kStateWaitDelete;

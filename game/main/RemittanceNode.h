@@ -51,7 +51,6 @@ private:
     void tickStateShow(float dt);
     void tickStateInitHide(float dt);
     void tickStateHide(float dt);
-    bool WaitTimer(float dt);
     void AddText(const std::string& key, const engine::Size& dimensions, int hAlign, engine::Point position,
                  int tag);
 

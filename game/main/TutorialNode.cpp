@@ -1,5 +1,7 @@
 #include "game/main/TutorialNode.h"
 
+#include "commonlib/StepTimer.h"
+
 #include "commonlib/MyAPI.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
@@ -77,8 +79,7 @@ void TutorialNode::tickStateInitShow(float /*dt*/) {
 }
 
 void TutorialNode::tickStateShow(float dt) {
-    m_timer = std::max(m_timer - dt, 0.0f);
-    if (m_timer > 0) return;
+    if (!CountDown(m_timer, dt)) return;
 
     engine::Sprite* band = engine::Sprite::createWithTexture(m_batch->getTexture(), kBandRect);
     band->setPosition(FromTop(kBandPos));
