@@ -863,7 +863,7 @@ void DrawScreenLight(Canvas& c, double w, double h) {
         c.CurveTo(w / 2 + 44 * k, h * (1 - 0.97 * k), w / 2 + 74 * k, h * (1 - 0.5 * k), w / 2 + 30 * k,
                   h - 20);
         c.ClosePath();
-        c.Fill(Hex(0xd8eeff, 0.1));
+        c.Fill(Hex(0xd8eeff, 0.055));
     }
 }
 
