@@ -542,6 +542,8 @@ void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
         m_remittance->TouchesBegan(touches);
     else if (m_state == kStateTutorial && m_tutorial)
         m_tutorial->TouchesBegan(touches);
+    else if (m_state == kStateMenu || m_state == kStateAlbum)
+        TouchesBeganStatePopup(touches);
 }
 
 void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
@@ -551,6 +553,8 @@ void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
         m_remittance->TouchesMoved(touches);
     else if (m_state == kStateTutorial && m_tutorial)
         m_tutorial->TouchesMoved(touches);
+    else if (m_state == kStateMenu || m_state == kStateAlbum)
+        TouchesMovedStatePopup(touches);
 }
 
 void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event) {
@@ -561,8 +565,24 @@ void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event
             m_remittance->TouchesEnded(touches);
         else if (m_state == kStateTutorial && m_tutorial)
             m_tutorial->TouchesEnded(touches);
+        else if (m_state == kStateMenu || m_state == kStateAlbum)
+            TouchesEndedStatePopup(touches);
     }
     LayerBase::touchesEnded(touches, event);
+}
+
+// While a pop-up is open the main buttons take the captured touch first; the menu and the album
+// pop-ups, once they exist, follow them.
+void GameMainLayer::TouchesBeganStatePopup(engine::TouchSet* touches) {
+    if (engine::Touch* touch = GetTouch(touches, true)) m_mainButton->TouchBegan(touch);
+}
+
+void GameMainLayer::TouchesMovedStatePopup(engine::TouchSet* touches) {
+    if (engine::Touch* touch = GetTouch(touches, false)) m_mainButton->TouchMoved(touch);
+}
+
+void GameMainLayer::TouchesEndedStatePopup(engine::TouchSet* touches) {
+    if (engine::Touch* touch = GetTouch(touches, false)) m_mainButton->TouchEnded(touch);
 }
 
 void GameMainLayer::TouchesBeganStateGame(engine::TouchSet* touches) {

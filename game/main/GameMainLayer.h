@@ -152,6 +152,9 @@ private:
     void TouchesBeganStateGame(engine::TouchSet* touches);
     void TouchesMovedStateGame(engine::TouchSet* touches);
     void TouchesEndedStateGame(engine::TouchSet* touches);
+    void TouchesBeganStatePopup(engine::TouchSet* touches);
+    void TouchesMovedStatePopup(engine::TouchSet* touches);
+    void TouchesEndedStatePopup(engine::TouchSet* touches);
 
     void PayPendingBonus();
     int MonthIndex() const;

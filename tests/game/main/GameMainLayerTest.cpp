@@ -186,6 +186,30 @@ TEST_F(RoomTest, ABoxNeedsTwoTouchesAndMarksTheFirstOpenedBox) {
     EXPECT_EQ(SoundsOf("se06"), 1);
 }
 
+TEST_F(RoomTest, ATouchBegunWhileAPopUpOpensIsCapturedAndSwipesOnInFreePlay) {
+    struct Case {
+        int button;
+        int popupState;
+    } cases[] = {{1, GameMainLayer::kStateAlbum}, {3, GameMainLayer::kStateMenu}};
+    for (const Case& c : cases) {
+        room.reset();
+        engine::Director::shared()->reset();
+        ResetRecord();
+        ResumeAt(5, {{0, {100, 300}}});
+        room->MainButtonNodeDelegatePushButton(c.button);
+        frames(1);
+        ASSERT_EQ(room->GetState(), c.popupState);
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{1, {20, 440}}});
+        frames(1);
+        ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame) << "the pop-up closed at once";
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Moved, {{1, {100, 300}}});
+        frames(1);
+        EXPECT_FALSE(room->GetItems()[0]->IsStateIdle()) << "button " << c.button;
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Ended, {{1, {100, 300}}});
+        frames(1);
+    }
+}
+
 TEST_F(RoomTest, TheItemThatFillsTheMonthBlocksPickUpsAndTheMonthEndsOnceItArrives) {
     ResumeAt(4, {{0, {100, 300}}, {1, {250, 300}}});
     record()->m_point = 29;
