@@ -47,7 +47,6 @@ private:
     void tickStateShow(float dt);
     void tickStateInitHide(float dt);
     void tickStateHide(float dt);
-    // Counts the timer down, not below 0; true once it has run out.
 
     engine::SpriteBatchNode* m_batch = nullptr;
     int m_month = 0;
