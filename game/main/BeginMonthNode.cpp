@@ -1,5 +1,6 @@
 #include "game/main/BeginMonthNode.h"
 
+#include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
 
 #include "commonlib/MyAPI.h"
@@ -37,10 +38,6 @@ constexpr float kGrowEaseRate = 2;
 constexpr float kHoldSeconds = 1.4f;
 // Hide.
 constexpr float kHideSeconds = 0.15f;
-
-engine::Point FromTop(engine::Point p) {
-    return {p.x, 480 - p.y};
-}
 
 engine::Action* Grow(float sx, float sy) {
     return engine::EaseOut::create(engine::ScaleTo::create(kGrowSeconds, sx, sy), kGrowEaseRate);

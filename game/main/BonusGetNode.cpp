@@ -1,5 +1,6 @@
 #include "game/main/BonusGetNode.h"
 
+#include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
 
 #include "commonlib/MyAPI.h"
@@ -38,10 +39,6 @@ constexpr int32_t kBonusPickedUp = 4;
 // The bonus's album entry is the second-to-last item type.
 constexpr int kBonusItemFromEnd = 2;
 constexpr int32_t kItemObtained = 1;
-
-engine::Point FromTop(engine::Point p) {
-    return {p.x, 480 - p.y};
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/AdMediationManager.h"
+#include "commonlib/DesignPoint.h"
 #include "commonlib/GameRandom.h"
 #include "commonlib/GoogleAnalyticsManager.h"
 #include "commonlib/MyAPI.h"
@@ -65,11 +66,6 @@ constexpr int kTagEnding1 = 90, kTagEnding4 = 93;
 
 const char* kScreenName = "PennowGameMainLayer";
 const char* kScreenShotName = "ScreenShot.png";
-
-// Positions are written from the top of the screen; the engine's y runs up.
-engine::Vec2 FromTop(float x, float yTop) {
-    return {x, 480 - yTop};
-}
 
 GameMainLayer* s_current = nullptr;
 
@@ -776,12 +772,13 @@ void GameMainLayer::UpdateItemInfoZOrder() {
     for (auto& item : m_itemInfoArray) {
         item->SetZOrder(100);
         float key = 999;
-        if (item->IsStateIdle()) key = (480 - item->GetPosition().y) + item->GetTextureSize().height / 2;
+        if (item->IsStateIdle())
+            key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
         entries.push_back({key, item.get(), nullptr});
     }
     for (auto& visitor : m_eventCharInfoArray) {
         visitor->SetZOrder(100);
-        entries.push_back({480 - visitor->GetPosition().y, nullptr, visitor.get()});
+        entries.push_back({kDesignHeight - visitor->GetPosition().y, nullptr, visitor.get()});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });

@@ -1,5 +1,6 @@
 #include "game/main/RemittanceNode.h"
 
+#include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
 
 #include "commonlib/MyAPI.h"
@@ -53,10 +54,6 @@ constexpr float kSlideUpWaitSeconds = 0.3f;
 constexpr float kHideSeconds = 0.15f;
 constexpr engine::Vec2 kSlideOut(320, 0);
 constexpr float kHideWaitSeconds = 0.25f;
-
-engine::Point FromTop(engine::Point p) {
-    return {p.x, 480 - p.y};
-}
 
 engine::Action* SlideUp() {
     return engine::EaseOut::create(engine::MoveBy::create(kSlideUpSeconds, kSlideUp), kSlideUpEaseRate);

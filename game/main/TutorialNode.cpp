@@ -1,5 +1,6 @@
 #include "game/main/TutorialNode.h"
 
+#include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
 
 #include "commonlib/MyAPI.h"
@@ -35,10 +36,6 @@ constexpr engine::Point kTextPos(160, 312);
 
 constexpr engine::Point kButtonPos(160, 400);
 const char* const kSound = "se03";
-
-engine::Point FromTop(engine::Point p) {
-    return {p.x, 480 - p.y};
-}
 
 } // namespace
 
