@@ -48,12 +48,17 @@ void LayerBase::touchesEnded(engine::TouchSet* touches, engine::Event*) {
     if (std::find(touches->begin(), touches->end(), m_touch) != touches->end()) m_touch = nullptr;
 }
 
-void LayerBase::touchesCancelled(engine::TouchSet* touches, engine::Event* event) {
-    touchesEnded(touches, event);
+bool LayerBase::IsCapturedIn(const engine::TouchSet* touches) const {
+    if (!touches) return true;
+    return m_touch && std::find(touches->begin(), touches->end(), m_touch) != touches->end();
+}
+
+void LayerBase::touchesCancelled(engine::TouchSet* touches, engine::Event*) {
+    if (IsCapturedIn(touches)) m_touch = nullptr;
 }
 
 void LayerBase::TouchCancel() {
-    touchesEnded(nullptr, nullptr);
+    touchesCancelled(nullptr, nullptr);
 }
 void LayerBase::SendTweetEnd(int) {}
 void LayerBase::EnterBackground() {}

@@ -567,6 +567,22 @@ void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event
     LayerBase::touchesEnded(touches, event);
 }
 
+void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* event) {
+    if (IsCapturedIn(touches)) {
+        for (auto& item : m_itemInfoArray)
+            item->ClearTouchID();
+        if (m_pushSprite) {
+            m_pushSprite->setColor(engine::Color3B::white());
+            m_pushSprite = nullptr;
+        }
+        m_mainButton->TouchCancel();
+    }
+    // The letter's and the tutorial's buttons hold touches of their own.
+    if (m_remittance) m_remittance->TouchesCancelled(touches);
+    if (m_tutorial) m_tutorial->TouchesCancelled(touches);
+    LayerBase::touchesCancelled(touches, event);
+}
+
 // While a pop-up is open the main buttons take the captured touch first; the menu and the album
 // pop-ups, once they exist, follow them.
 void GameMainLayer::TouchesBeganStatePopup(engine::TouchSet* touches) {

@@ -75,6 +75,9 @@ public:
     void touchesBegan(engine::TouchSet* touches, engine::Event* event) override;
     void touchesMoved(engine::TouchSet* touches, engine::Event* event) override;
     void touchesEnded(engine::TouchSet* touches, engine::Event* event) override;
+    // Releases the share button, the main buttons, the tap buttons and the items' touch without
+    // firing any of them.
+    void touchesCancelled(engine::TouchSet* touches, engine::Event* event) override;
     void EnterBackground() override;
     void EnterForeground() override;
 

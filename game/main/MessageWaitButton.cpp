@@ -11,7 +11,6 @@ constexpr float kShowSeconds = 0.1f;
 // Wider than the picture, and reaching further down, for a thumb.
 const engine::Rect kHitMargin(-8, -16, 16, 16);
 constexpr engine::Color3B kPressedColor(128, 128, 128);
-constexpr engine::Color3B kWhite(255, 255, 255);
 const char* const kTapSound = "se02";
 constexpr float kAfterTapSeconds = 0.1f;
 
@@ -65,36 +64,29 @@ bool MessageWaitButton::IsHitButton(engine::Touch* touch) const {
     return MyAPI::IsHit(m_button, convertToNodeSpace(touch->getLocation()), kHitMargin);
 }
 
-void MessageWaitButton::Release() {
-    if (!m_pressed) return;
-    m_pressed->setColor(kWhite);
-    m_pressed = nullptr;
-}
-
 void MessageWaitButton::TouchesBegan(engine::TouchSet* touches) {
     if (m_state != kStateWaitTap) return;
     engine::Touch* touch = GetTouch(touches, true);
     if (!touch || !IsHitButton(touch)) return;
-    m_pressed = m_button;
-    m_pressed->setColor(kPressedColor);
+    SetPressedSprite(m_button, kPressedColor);
 }
 
 void MessageWaitButton::TouchesMoved(engine::TouchSet* touches) {
     if (m_state != kStateWaitTap) return;
     engine::Touch* touch = GetTouch(touches, true);
-    if (touch && m_pressed && !IsHitButton(touch)) Release();
+    if (touch && GetPressedSprite() && !IsHitButton(touch)) ReleasePressedSprite();
 }
 
 void MessageWaitButton::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateWaitTap) {
         engine::Touch* touch = GetTouch(touches, true);
-        if (touch && m_pressed) {
+        if (touch && GetPressedSprite()) {
             if (IsHitButton(touch)) {
                 MyAPI::PlayEffectAsync(kTapSound, false);
                 m_timer = kAfterTapSeconds;
                 m_state = kStateWaitInitDelete;
             } else {
-                Release();
+                ReleasePressedSprite();
             }
         }
     }

@@ -28,6 +28,8 @@ public:
     void TouchesMoved(engine::TouchSet* touches);
     // Also releases the captured touch, in every state.
     void TouchesEnded(engine::TouchSet* touches);
+    // Releases the press in every state; never counts as a tap.
+    void TouchesCancelled(engine::TouchSet* touches) { touchesCancelled(touches); }
 
     int GetState() const { return m_state; }
     const engine::Sprite* GetButton() const { return m_button; }
@@ -37,10 +39,8 @@ private:
     void tickStateShow(float dt);
     void tickStateWaitInitDelete(float dt);
     bool IsHitButton(engine::Touch* touch) const;
-    void Release();
 
     engine::Sprite* m_button = nullptr;
-    engine::Sprite* m_pressed = nullptr;
     int m_state = kStateInitShow;
     float m_timer = 0;
 };

@@ -211,6 +211,10 @@ void RemittanceNode::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateShow && m_button) m_button->TouchesEnded(touches);
 }
 
+void RemittanceNode::TouchesCancelled(engine::TouchSet* touches) {
+    if (m_button) m_button->TouchesCancelled(touches);
+}
+
 const TextDrawNode* RemittanceNode::GetText(int tag) const {
     return dynamic_cast<const TextDrawNode*>(getChildByTag(tag));
 }

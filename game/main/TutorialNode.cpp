@@ -117,6 +117,10 @@ void TutorialNode::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateIdle) m_button->TouchesEnded(touches);
 }
 
+void TutorialNode::TouchesCancelled(engine::TouchSet* touches) {
+    if (m_button) m_button->TouchesCancelled(touches);
+}
+
 const engine::Label* TutorialNode::GetText() const {
     for (const engine::Node* child : getChildren())
         if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;

@@ -30,6 +30,8 @@ public:
     void TouchesBegan(engine::TouchSet* touches);
     void TouchesMoved(engine::TouchSet* touches);
     void TouchesEnded(engine::TouchSet* touches);
+    // Releases the tap button's press, in every state, without tapping it.
+    void TouchesCancelled(engine::TouchSet* touches);
 
     int GetState() const { return m_state; }
     const engine::SpriteBatchNode* GetBatch() const { return m_batch; }

@@ -1,6 +1,7 @@
 #include "commonlib/LayerBase.h"
 #include "commonlib/NativeCallbacks.h"
 #include "commonlib/NodeTouch.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -52,19 +53,27 @@ TEST_F(LayerBaseTest, OneFingerAtATime) {
     EXPECT_EQ(layer->began, &c) << "after the first finger lifts a new one is captured";
 }
 
-TEST_F(LayerBaseTest, TouchCancelEndsWithNoSetAndFiresNothing) {
+TEST_F(LayerBaseTest, ACancelReleasesTheCaptureWithoutEndingTheTouch) {
     ButtonLayer* layer = ButtonLayer::create();
-    TouchSet first{&a};
+    TouchSet first{&a}, second{&b};
     layer->touchesBegan(&first, nullptr);
     layer->TouchCancel();
-    EXPECT_EQ(layer->nullEnds, 1);
+    EXPECT_EQ(layer->nullEnds, 0) << "the touches-ended handler never runs for a cancel";
     EXPECT_TRUE(layer->fired.empty());
     EXPECT_EQ(layer->GetCapturedTouch(), nullptr);
     EXPECT_EQ(layer->GetTouch(nullptr, true), nullptr);
-    // Cancelled touches go through the layer's own touches-ended.
+    // A cancelled set: only the captured touch in it releases the capture, and nothing fires.
     layer->touchesBegan(&first, nullptr);
+    EXPECT_FALSE(layer->IsCapturedIn(&second));
+    layer->touchesCancelled(&second, nullptr);
+    EXPECT_EQ(layer->GetCapturedTouch(), &a);
+    EXPECT_TRUE(layer->IsCapturedIn(&first));
+    EXPECT_TRUE(layer->IsCapturedIn(nullptr)) << "a null set cancels everything";
     layer->touchesCancelled(&first, nullptr);
-    EXPECT_EQ(layer->fired, std::vector<Touch*>{&a});
+    EXPECT_TRUE(layer->fired.empty());
+    EXPECT_EQ(layer->GetCapturedTouch(), nullptr);
+    layer->touchesEnded(&first, nullptr);
+    EXPECT_TRUE(layer->fired.empty()) << "an end after the cancel finds nothing captured";
 }
 
 TEST_F(LayerBaseTest, NodeTouchCapturesLikeTheLayer) {
@@ -79,6 +88,24 @@ TEST_F(LayerBaseTest, NodeTouchCapturesLikeTheLayer) {
     EXPECT_EQ(node->GetTouch(&second, true), &b);
     node->touchesCancelled(&first);
     EXPECT_EQ(node->GetCapturedTouch(), &b);
+}
+
+TEST_F(LayerBaseTest, ANodesCancelRestoresThePressedSpriteItsTouchHeld) {
+    auto* node = engine::createAutoreleased<NodeTouch>();
+    auto* sprite = new engine::Sprite();
+    sprite->autorelease();
+    TouchSet first{&a}, second{&b};
+    const engine::Color3B grey(128, 128, 128);
+    ASSERT_EQ(node->GetTouch(&first, true), &a);
+    node->SetPressedSprite(sprite, grey);
+    EXPECT_EQ(sprite->getColor(), grey);
+    node->touchesCancelled(&second);
+    EXPECT_EQ(node->GetPressedSprite(), sprite) << "another finger's cancel keeps the press";
+    EXPECT_EQ(sprite->getColor(), grey);
+    node->touchesCancelled(&first);
+    EXPECT_EQ(node->GetPressedSprite(), nullptr);
+    EXPECT_EQ(sprite->getColor(), engine::Color3B::white());
+    EXPECT_EQ(node->GetCapturedTouch(), nullptr);
 }
 
 TEST_F(LayerBaseTest, BackKeyAsksTheHostToQuit) {
