@@ -33,11 +33,33 @@ constexpr uint32_t kSineTable[64] = {
 };
 // clang-format on
 
-// Left-rotation amounts, four per round.
-constexpr int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
-constexpr uint32_t rotl(uint32_t x, int n) {
+template <int n>
+constexpr uint32_t rotl(uint32_t x) {
     return (x << n) | (x >> (32 - n));
+}
+
+// Rounds 1, 3 and 4, in forms that need one operation less than the textbook ones.
+constexpr uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+    return z ^ (x & (y ^ z));
+}
+constexpr uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+constexpr uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
+
+// One of the 64 operations: step i with its message word k and rotation s. The word and the
+// constant are added first, since they do not wait for the previous step.
+template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t), int i, int k, int s>
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* x) {
+    a = b + rotl<s>(a + (x[k] + kSineTable[i]) + Fn(b, c, d));
+}
+
+// Round 2 split into two disjoint terms that are added: the half that does not need b starts early.
+template <int i, int k, int s>
+inline void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* x) {
+    a = b + rotl<s>(a + (x[k] + kSineTable[i]) + (~d & c) + (d & b));
 }
 
 uint32_t loadLE(const unsigned char* p) {
@@ -100,34 +122,73 @@ void CGetMD5::Transform(const unsigned char* block) {
     for (int i = 0; i < 16; ++i)
         x[i] = loadLE(block + 4 * i);
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    for (int i = 0; i < 64; ++i) {
-        int round = i / 16;
-        uint32_t f;
-        int k;
-        switch (round) {
-        case 0:
-            f = (b & c) | (~b & d);
-            k = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            k = (5 * i + 1) % 16;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            k = (3 * i + 5) % 16;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            k = (7 * i) % 16;
-            break;
-        }
-        uint32_t next = b + rotl(a + f + x[k] + kSineTable[i], kShifts[round][i % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
-    }
+    // Unrolled, so every rotation is a constant.
+    // clang-format off
+    Step<F, 0, 0, 7>(a, b, c, d, x);
+    Step<F, 1, 1, 12>(d, a, b, c, x);
+    Step<F, 2, 2, 17>(c, d, a, b, x);
+    Step<F, 3, 3, 22>(b, c, d, a, x);
+    Step<F, 4, 4, 7>(a, b, c, d, x);
+    Step<F, 5, 5, 12>(d, a, b, c, x);
+    Step<F, 6, 6, 17>(c, d, a, b, x);
+    Step<F, 7, 7, 22>(b, c, d, a, x);
+    Step<F, 8, 8, 7>(a, b, c, d, x);
+    Step<F, 9, 9, 12>(d, a, b, c, x);
+    Step<F, 10, 10, 17>(c, d, a, b, x);
+    Step<F, 11, 11, 22>(b, c, d, a, x);
+    Step<F, 12, 12, 7>(a, b, c, d, x);
+    Step<F, 13, 13, 12>(d, a, b, c, x);
+    Step<F, 14, 14, 17>(c, d, a, b, x);
+    Step<F, 15, 15, 22>(b, c, d, a, x);
+    StepG<16, 1, 5>(a, b, c, d, x);
+    StepG<17, 6, 9>(d, a, b, c, x);
+    StepG<18, 11, 14>(c, d, a, b, x);
+    StepG<19, 0, 20>(b, c, d, a, x);
+    StepG<20, 5, 5>(a, b, c, d, x);
+    StepG<21, 10, 9>(d, a, b, c, x);
+    StepG<22, 15, 14>(c, d, a, b, x);
+    StepG<23, 4, 20>(b, c, d, a, x);
+    StepG<24, 9, 5>(a, b, c, d, x);
+    StepG<25, 14, 9>(d, a, b, c, x);
+    StepG<26, 3, 14>(c, d, a, b, x);
+    StepG<27, 8, 20>(b, c, d, a, x);
+    StepG<28, 13, 5>(a, b, c, d, x);
+    StepG<29, 2, 9>(d, a, b, c, x);
+    StepG<30, 7, 14>(c, d, a, b, x);
+    StepG<31, 12, 20>(b, c, d, a, x);
+    Step<H, 32, 5, 4>(a, b, c, d, x);
+    Step<H, 33, 8, 11>(d, a, b, c, x);
+    Step<H, 34, 11, 16>(c, d, a, b, x);
+    Step<H, 35, 14, 23>(b, c, d, a, x);
+    Step<H, 36, 1, 4>(a, b, c, d, x);
+    Step<H, 37, 4, 11>(d, a, b, c, x);
+    Step<H, 38, 7, 16>(c, d, a, b, x);
+    Step<H, 39, 10, 23>(b, c, d, a, x);
+    Step<H, 40, 13, 4>(a, b, c, d, x);
+    Step<H, 41, 0, 11>(d, a, b, c, x);
+    Step<H, 42, 3, 16>(c, d, a, b, x);
+    Step<H, 43, 6, 23>(b, c, d, a, x);
+    Step<H, 44, 9, 4>(a, b, c, d, x);
+    Step<H, 45, 12, 11>(d, a, b, c, x);
+    Step<H, 46, 15, 16>(c, d, a, b, x);
+    Step<H, 47, 2, 23>(b, c, d, a, x);
+    Step<I, 48, 0, 6>(a, b, c, d, x);
+    Step<I, 49, 7, 10>(d, a, b, c, x);
+    Step<I, 50, 14, 15>(c, d, a, b, x);
+    Step<I, 51, 5, 21>(b, c, d, a, x);
+    Step<I, 52, 12, 6>(a, b, c, d, x);
+    Step<I, 53, 3, 10>(d, a, b, c, x);
+    Step<I, 54, 10, 15>(c, d, a, b, x);
+    Step<I, 55, 1, 21>(b, c, d, a, x);
+    Step<I, 56, 8, 6>(a, b, c, d, x);
+    Step<I, 57, 15, 10>(d, a, b, c, x);
+    Step<I, 58, 6, 15>(c, d, a, b, x);
+    Step<I, 59, 13, 21>(b, c, d, a, x);
+    Step<I, 60, 4, 6>(a, b, c, d, x);
+    Step<I, 61, 11, 10>(d, a, b, c, x);
+    Step<I, 62, 2, 15>(c, d, a, b, x);
+    Step<I, 63, 9, 21>(b, c, d, a, x);
+    // clang-format on
     m_state[0] += a;
     m_state[1] += b;
     m_state[2] += c;
