@@ -81,6 +81,26 @@ void RoomFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(RoomFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// The room's own tick in March's free play: 30 items, all eight visitors, the room's bubble coming
+// and going. Runs last: it replaces the room above.
+void RoomTick(benchmark::State& state) {
+    Boot();
+    CSettings* s = CSettings::sharedSettings();
+    s->m_month = 3;
+    s->m_money = 0;
+    s->m_timePause = int32_t(GameClock::Now() - 3600);
+    engine::Scene* scene = GameMainLayer::scene();
+    engine::Director::shared()->replaceScene(scene);
+    for (int i = 0; i < 60 * 40; ++i) // past the first bubble
+        engine::Director::shared()->mainLoop(1.0f / 60);
+    GameMainLayer* room = GameMainLayer::Current();
+    for (auto _ : state)
+        room->tick(1.0f / 60);
+    state.counters["items"] = double(room->GetItems().size());
+    state.counters["visitors"] = double(room->GetVisitors().size());
+}
+BENCHMARK(RoomTick)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN_WITH_BASELINE("EmptyFrame")

@@ -1,5 +1,7 @@
 // The cost of one full save (common settings, game record, 30 items on the floor) and of one load,
-// against a plain store write and flush of as many entries as the save writes.
+// against a plain store write and flush of as many entries as the save writes, and against the
+// floors of the file alone: its bytes written with fsync, rename and the folder's fsync, and
+// pugixml parsing it into a key-to-value map.
 #include "BaselineReporter.h"
 
 #include "commonlib/GameRandom.h"
@@ -7,10 +9,18 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
 
+#include <fcntl.h>
+#include <pugixml.hpp>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -104,6 +114,48 @@ void BM_Load(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+std::string StoreBytes() {
+    PlayedSettings();
+    std::ifstream in(engine::KeyValueStore::shared()->filePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The least a durable save can do: the same bytes to a temporary file, fsync, rename, fsync the folder.
+void BM_FloorWriteFile(benchmark::State& state) {
+    const std::string bytes = StoreBytes();
+    const std::string path = engine::KeyValueStore::shared()->filePath() + ".floor";
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    for (auto _ : state) {
+        const std::string tmp = path + ".tmp";
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(tmp.c_str(), path.c_str());
+        int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+BENCHMARK(BM_FloorWriteFile)->Unit(benchmark::kMicrosecond);
+
+// The least a load can do: read the file, parse it with pugixml, build the key-to-value map.
+void BM_FloorParseFile(benchmark::State& state) {
+    StoreBytes();
+    const std::string path = engine::KeyValueStore::shared()->filePath();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        pugi::xml_document doc;
+        doc.load_buffer(bytes.data(), bytes.size());
+        std::map<std::string, std::string> values;
+        for (pugi::xml_node entry : doc.first_child().children())
+            values[entry.attribute("key").value()] = entry.attribute("value").value();
+        benchmark::DoNotOptimize(values.size());
+    }
+}
+BENCHMARK(BM_FloorParseFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -33,8 +33,7 @@ constexpr uint32_t kSineTable[64] = {
 };
 // clang-format on
 
-template <int n>
-constexpr uint32_t rotl(uint32_t x) {
+template <int n> constexpr uint32_t rotl(uint32_t x) {
     return (x << n) | (x >> (32 - n));
 }
 

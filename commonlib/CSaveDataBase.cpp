@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -22,9 +23,20 @@ int32_t ScrambleInt(int32_t value, uint8_t key) {
 } // namespace
 
 void CSaveDataBase::GetMD5String(std::string_view name, std::string& out) {
+    // A save or a load digests the same key names, and mostly the same small values, every time;
+    // a bounded cache per thread spares most of the hashing without any locking.
+    constexpr size_t kMaxCached = 4096;
+    thread_local std::unordered_map<std::string, std::string> cache;
+    auto it = cache.find(std::string(name));
+    if (it != cache.end()) {
+        out = it->second;
+        return;
+    }
     out.assign(1, '_');
     out += CGetMD5::HexOf(name);
     out += '_';
+    if (cache.size() >= kMaxCached) cache.clear();
+    cache.emplace(std::string(name), out);
 }
 
 std::string CSaveDataBase::GetMD5String(std::string_view name) {

@@ -27,6 +27,7 @@ public:
     void tick(float dt);
     void SetZOrder(int zOrder);
     // The feet, in design coordinates.
+    const engine::Sprite* GetSprite() const { return m_sprite.get(); }
     engine::Point GetPosition() const;
 
     int GetCharNo() const { return m_charNo; }

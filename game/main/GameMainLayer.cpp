@@ -777,28 +777,74 @@ void GameMainLayer::UpdateEventCharInfo() {
     });
 }
 
+namespace {
+
+struct DepthEntry {
+    float key;
+    ItemInfoBase* item;
+    EventCharInfo* visitor;
+    const engine::Node* Sprite() const {
+        return item ? static_cast<const engine::Node*>(item->GetSprite()) : visitor->GetSprite();
+    }
+};
+
+// True when re-giving every entry z 100 and then z 0 in order would leave each parent's children in
+// the order they already have: the entries of that parent are the last children of z 0, in order.
+bool IsDepthOrderCurrent(const std::vector<DepthEntry>& sorted) {
+    std::vector<const engine::Node*> parents;
+    for (const DepthEntry& e : sorted) {
+        if (e.item && e.item->GetState() == ItemInfoBase::kStateDestroy) continue; // keeps its own z
+        const engine::Node* parent = e.Sprite()->getParent();
+        if (!parent) continue;
+        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+    }
+    for (const engine::Node* parent : parents) {
+        const std::vector<engine::Node*>& children = parent->getChildren();
+        auto end = std::find_if(children.begin(), children.end(),
+                                [](const engine::Node* c) { return c->getZOrder() > 0; });
+        size_t count = 0;
+        for (const DepthEntry& e : sorted)
+            if (e.Sprite()->getParent() == parent &&
+                !(e.item && e.item->GetState() == ItemInfoBase::kStateDestroy))
+                ++count;
+        if (size_t(end - children.begin()) < count) return false;
+        auto it = end - std::ptrdiff_t(count);
+        for (const DepthEntry& e : sorted) {
+            if (e.Sprite()->getParent() != parent ||
+                (e.item && e.item->GetState() == ItemInfoBase::kStateDestroy))
+                continue;
+            if (*it != e.Sprite() || (*it)->getZOrder() != 0) return false;
+            ++it;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void GameMainLayer::UpdateItemInfoZOrder() {
-    struct Entry {
-        float key;
-        ItemInfoBase* item;
-        EventCharInfo* visitor;
-    };
-    std::vector<Entry> entries;
+    std::vector<DepthEntry> entries;
     entries.reserve(m_itemInfoArray.size() + m_eventCharInfoArray.size());
     for (auto& item : m_itemInfoArray) {
-        item->SetZOrder(100);
         float key = 999;
         if (item->IsStateIdle())
             key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
         entries.push_back({key, item.get(), nullptr});
     }
-    for (auto& visitor : m_eventCharInfoArray) {
-        visitor->SetZOrder(100);
+    for (auto& visitor : m_eventCharInfoArray)
         entries.push_back({kDesignHeight - visitor->GetPosition().y, nullptr, visitor.get()});
-    }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    for (const Entry& e : entries) {
+                     [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
+    // Every tick asks for the order; moving each sprite through its batch's list is the costly part,
+    // and the order seldom changes.
+    if (IsDepthOrderCurrent(entries)) return;
+    for (const DepthEntry& e : entries) {
+        if (e.item)
+            e.item->SetZOrder(100);
+        else
+            e.visitor->SetZOrder(100);
+    }
+    for (const DepthEntry& e : entries) {
         if (e.item)
             e.item->SetZOrder(0);
         else

@@ -11,16 +11,29 @@ namespace engine {
 std::optional<Image> Image::load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    // Converted straight into the image's own pixels: an atlas is held twice at most while it
+    // loads, never three times.
+    Image image(loaded->w, loaded->h);
+    bool converted = false;
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_MUSTLOCK(loaded))
+        converted =
+            SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                              SDL_PIXELFORMAT_RGBA32, image.rgba.data(), loaded->w * 4) == 0;
+    if (!converted) {
+        // Palettes and the like go through a converted surface.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) {
+            SDL_FreeSurface(loaded);
+            return std::nullopt;
+        }
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(image.pixel(0, y), static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                        size_t(rgba->w) * 4);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
     SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.pixel(0, y), static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 
