@@ -23,6 +23,7 @@
 #include "game/main/SerifNodeInGame.h"
 #include "game/main/StatusBarNode.h"
 #include "game/main/TutorialNode.h"
+#include "game/story/OpeningNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,12 +290,17 @@ void GameMainLayer::tickStateWaitFadeIn(float dt) {
 void GameMainLayer::tickStateInitOpening(float) {
     m_isOpening = 1;
     ShowIconAdView(false);
+    m_opening = OpeningNode::create();
+    addChild(m_opening, 100);
     setVisible(true);
     m_state = kStateOpening;
 }
 
-// The opening scenes join here; until they do, the play-through goes straight to the first talk.
-void GameMainLayer::tickStateOpening(float) {
+void GameMainLayer::tickStateOpening(float dt) {
+    m_opening->tick(dt);
+    if (!m_opening->IsWaitDelete()) return;
+    m_opening->removeFromParent();
+    m_opening = nullptr;
     m_state = kStateInitTalk;
 }
 
@@ -534,6 +540,8 @@ void GameMainLayer::tickStateEnding(float) {
 void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
     if (m_state == kStateGame)
         TouchesBeganStateGame(touches);
+    else if (m_state == kStateOpening && m_opening)
+        m_opening->TouchesBegan(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesBegan(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -545,6 +553,8 @@ void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
 void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
     if (m_state == kStateGame)
         TouchesMovedStateGame(touches);
+    else if (m_state == kStateOpening && m_opening)
+        m_opening->TouchesMoved(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesMoved(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -557,6 +567,8 @@ void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event
     if (touches) {
         if (m_state == kStateGame)
             TouchesEndedStateGame(touches);
+        else if (m_state == kStateOpening && m_opening)
+            m_opening->TouchesEnded(touches);
         else if (m_state == kStateRemittance && m_remittance)
             m_remittance->TouchesEnded(touches);
         else if (m_state == kStateTutorial && m_tutorial)

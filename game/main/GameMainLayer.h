@@ -27,6 +27,7 @@ class StatusBarNode;
 class MainButtonNode;
 class MainCharNode;
 class BackTVNode;
+class OpeningNode;
 class SerifNodeInGame;
 class BeginMonthNode;
 class EndMonthNode;
@@ -121,6 +122,8 @@ public:
     StatusBarNode* GetStatusBar() const { return m_statusBar; }
     MainButtonNode* GetMainButton() const { return m_mainButton; }
     MainCharNode* GetMainChar() const { return m_mainChar; }
+    OpeningNode* GetOpening() const { return m_opening; }
+    bool IsOpening() const { return m_isOpening != 0; }
     engine::Sprite* GetShareButton() const { return m_shareButton; }
     engine::SpriteBatchNode* GetCharBatch() const { return m_batchChar; }
     TimeCountUtil& GetSpawnTime() { return *m_spawnTime; }
@@ -173,6 +176,7 @@ private:
     MainButtonNode* m_mainButton = nullptr;
     MainCharNode* m_mainChar = nullptr;
     BackTVNode* m_backTV = nullptr;
+    OpeningNode* m_opening = nullptr;
     BeginMonthNode* m_beginMonth = nullptr;
     EndMonthNode* m_endMonth = nullptr;
     RemittanceNode* m_remittance = nullptr;
