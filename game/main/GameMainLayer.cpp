@@ -592,6 +592,7 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
     // The letter's and the tutorial's buttons hold touches of their own.
     if (m_remittance) m_remittance->TouchesCancelled(touches);
     if (m_tutorial) m_tutorial->TouchesCancelled(touches);
+    if (m_opening) m_opening->TouchesCancelled(touches);
     LayerBase::touchesCancelled(touches, event);
 }
 

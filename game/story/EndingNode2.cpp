@@ -233,3 +233,7 @@ void EndingNode2::TouchesMoved(engine::TouchSet* touches) {
 void EndingNode2::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateShowText && m_waitButton) m_waitButton->TouchesEnded(touches);
 }
+
+void EndingNode2::TouchesCancelled(engine::TouchSet* touches) {
+    if (m_waitButton) m_waitButton->TouchesCancelled(touches);
+}

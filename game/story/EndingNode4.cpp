@@ -254,7 +254,7 @@ void EndingNode4::TouchesEnded(engine::TouchSet* touches) {
 }
 
 void EndingNode4::TouchesCancelled(engine::TouchSet* touches) {
-    ReleaseButton();
+    if (IsCapturedIn(touches)) ReleaseButton();
     NodeTouch::touchesCancelled(touches);
 }
 

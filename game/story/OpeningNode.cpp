@@ -382,6 +382,10 @@ void OpeningNode::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateScene1 || m_state == kStateScene2) TouchesEndedStateScene1(touches);
 }
 
+void OpeningNode::TouchesCancelled(engine::TouchSet* touches) {
+    if (m_waitButton) m_waitButton->TouchesCancelled(touches);
+}
+
 void OpeningNode::TouchesBeganStateScene1(engine::TouchSet* touches) {
     if (m_waitButton) m_waitButton->TouchesBegan(touches);
 }

@@ -35,6 +35,8 @@ public:
     void TouchesBegan(engine::TouchSet* touches);
     void TouchesMoved(engine::TouchSet* touches);
     void TouchesEnded(engine::TouchSet* touches);
+    // Releases the wait button's press without tapping it.
+    void TouchesCancelled(engine::TouchSet* touches);
 
     int GetState() const { return m_state; }
     int GetStep() const { return m_step; }

@@ -10,6 +10,7 @@
 #include "game/main/MessageWaitButton.h"
 #include "game/main/RemittanceNode.h"
 #include "game/main/TutorialNode.h"
+#include "game/story/OpeningNode.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -131,7 +132,27 @@ TEST_F(TouchCancelTest, ACancelledTouchOnTheShareButtonSharesNothing) {
 }
 
 TEST_F(TouchCancelTest, ACancelledTouchOnTheLettersAndTheTutorialsButtonsTapsNeither) {
-    Open(); // a first start: the title, the letter, the tutorial
+    Open(); // a first start: the opening, the title, the letter, the tutorial
+    // The opening's three wait buttons: the first one's press is cancelled, then each is tapped.
+    bool cancelled = false;
+    for (int i = 0; i < 60 * 120 && room->GetState() <= GameMainLayer::kStateOpening; ++i) {
+        OpeningNode* opening = room->GetOpening();
+        MessageWaitButton* wait = opening ? opening->GetWaitButton() : nullptr;
+        if (!wait || wait->GetState() != MessageWaitButton::kStateWaitTap) {
+            frames(1);
+            continue;
+        }
+        if (!cancelled) {
+            PressAndCancel(WorldOf(wait->GetButton()));
+            frames(30);
+            EXPECT_EQ(wait->GetState(), MessageWaitButton::kStateWaitTap) << "not tapped";
+            EXPECT_EQ(wait->GetButton()->getColor(), engine::Color3B::white());
+            cancelled = true;
+        }
+        Tap(WorldOf(wait->GetButton()));
+        frames(1);
+    }
+    EXPECT_TRUE(cancelled);
     RemittanceNode* letter = WaitForTapButton<RemittanceNode>(GameMainLayer::kStateRemittance);
     ASSERT_NE(letter, nullptr);
     const MessageWaitButton* button = letter->GetButton();

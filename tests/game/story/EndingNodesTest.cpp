@@ -80,7 +80,9 @@ TEST_F(EndingNodesTest, EndingNode1FadesTheCoverOutThenEachFigureInTurn) {
         EXPECT_EQ(node->GetFigure(i)->getOpacity(), 255) << i;
         tick(2);
         EXPECT_EQ(node->GetFigure(i)->getOpacity(), 127) << "half-way through its 1.0 s fade";
-        if (i + 1 < EndingNode1::kFigureCount) EXPECT_EQ(node->GetFigure(i + 1)->getOpacity(), 255);
+        if (i + 1 < EndingNode1::kFigureCount) {
+            EXPECT_EQ(node->GetFigure(i + 1)->getOpacity(), 255);
+        }
         tick(2);
         EXPECT_EQ(node->GetFigure(i), nullptr) << i << " removed when faded";
     }
