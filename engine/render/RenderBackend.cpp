@@ -1,8 +1,14 @@
 #include "engine/render/RenderBackend.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+
+unsigned RenderBackend::nextGeneration() {
+    static std::atomic<unsigned> counter{0};
+    return ++counter;
+}
 
 Viewport Viewport::showAll(int pixelWidth, int pixelHeight, Size design) {
     Viewport v;

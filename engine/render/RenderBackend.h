@@ -29,6 +29,7 @@ struct Viewport {
 
 class RenderBackend {
 public:
+    RenderBackend() : m_generation(nextGeneration()) {}
     virtual ~RenderBackend() = default;
     virtual std::unique_ptr<TextureHandle> createTexture(const Image& image, bool nearest) = 0;
     virtual void setTextureFilter(TextureHandle& texture, bool nearest) = 0;
@@ -45,11 +46,13 @@ public:
                                  Image& out) = 0;
     // The device lost its textures (a phone's GL context was recreated): forget them all.
     virtual void invalidateTextures() {}
-    // Incremented whenever invalidateTextures ran, so textures know to upload again.
+    // Changes whenever invalidateTextures ran, so textures know to upload again. Unique across
+    // backends too: a backend made where a destroyed one lived never takes its textures for its own.
     unsigned generation() const { return m_generation; }
 
 protected:
-    unsigned m_generation = 0;
+    static unsigned nextGeneration();
+    unsigned m_generation;
 };
 
 // Headless drawing into memory (software renderer); used by tests and --headless runs.

@@ -22,7 +22,7 @@ public:
     void present() override;
     bool readFrame(Image& out) override;
     bool renderOffscreen(const DrawList& list, const Viewport& viewport, Color4B clear, Image& out) override;
-    void invalidateTextures() override { ++m_generation; }
+    void invalidateTextures() override { m_generation = nextGeneration(); }
 
     SDL_Renderer* renderer() const { return m_renderer; }
 

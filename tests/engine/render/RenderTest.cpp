@@ -1,10 +1,12 @@
-// Draws a small generated atlas off-screen and reads the pixels back.
+// Draws a small generated atlas off-screen and reads the pixels back, with the software renderer
+// and with the GL ES 2 backend: both must give the same pixels.
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/services/FileUtils.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/BackendUnderTest.h"
 
 #include <unistd.h>
 
@@ -48,7 +50,29 @@ protected:
 
 using Px = std::array<int, 4>;
 
-TEST_F(RenderTest, AtlasRectanglesTintOpacityAndDrawOrder) {
+// The drawing cases run on both backends.
+class BackendRenderTest : public RenderTest, public ::testing::WithParamInterface<BackendKind> {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (GetParam() != BackendKind::Gles2) return;
+        // Large enough for the hd case's 640 x 960 frame.
+        m_gles = std::make_unique<GlesTarget>(640, 960);
+        auto backend = m_gles->makeBackend();
+        ASSERT_TRUE(backend);
+        Director::shared()->setRenderBackend(std::move(backend));
+    }
+    void TearDown() override {
+        RenderTest::TearDown();
+        m_gles.reset();
+    }
+    std::unique_ptr<GlesTarget> m_gles;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendRenderTest,
+                         ::testing::Values(BackendKind::Software, BackendKind::Gles2), BackendName);
+
+TEST_P(BackendRenderTest, AtlasRectanglesTintOpacityAndDrawOrder) {
     Scene* scene = runScene();
     Texture2D* atlas = makeAtlas();
     SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(atlas);
@@ -76,7 +100,7 @@ TEST_F(RenderTest, AtlasRectanglesTintOpacityAndDrawOrder) {
     EXPECT_EQ(at(img, 140, 20)[3], 0) << "opacity 0 draws nothing";
 }
 
-TEST_F(RenderTest, HalfOpacityAndAdditiveBlending) {
+TEST_P(BackendRenderTest, HalfOpacityAndAdditiveBlending) {
     Scene* scene = runScene();
     scene->addChild(LayerColor::create(Color4B(100, 100, 100, 255)));
     Texture2D* atlas = makeAtlas();
@@ -98,7 +122,7 @@ TEST_F(RenderTest, HalfOpacityAndAdditiveBlending) {
     EXPECT_NEAR(at(img, 100, 20)[0], 228, 2);
 }
 
-TEST_F(RenderTest, NineSliceKeepsBordersAndStretchesTheCentre) {
+TEST_P(BackendRenderTest, NineSliceKeepsBordersAndStretchesTheCentre) {
     Scene* scene = runScene();
     // 3 x 3 picture: a red border around a green centre; one-point borders.
     Image img(3, 3);
@@ -124,7 +148,7 @@ TEST_F(RenderTest, NineSliceKeepsBordersAndStretchesTheCentre) {
     EXPECT_EQ(at(out, 211, 240)[3], 0);
 }
 
-TEST_F(RenderTest, ScrollViewClipsItsContentToTheView) {
+TEST_P(BackendRenderTest, ScrollViewClipsItsContentToTheView) {
     Scene* scene = runScene();
     Node* content = Node::create();
     auto* view = ScrollView::create(Size(100, 100), content);
@@ -143,7 +167,7 @@ TEST_F(RenderTest, ScrollViewClipsItsContentToTheView) {
     EXPECT_EQ(at(out, 100, 40)[3], 0) << "below the view nothing shows";
 }
 
-TEST_F(RenderTest, HdTexturesKeepAtlasRectanglesInPoints) {
+TEST_P(BackendRenderTest, HdTexturesKeepAtlasRectanglesInPoints) {
     Director::shared()->setContentScaleFactor(2);
     Scene* scene = runScene();
     // A 2x picture: 8 x 4 pixels, the left half red, the right half blue.
