@@ -2,8 +2,13 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gles2/Gles2RenderBackend.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/AppMain.h"
+
+#include <EGL/egl.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -17,6 +22,16 @@ void RestoreDirectorDefaults(engine::Director* director) {
     director->setProjection2D();
 }
 
+// The host's GL context when it has made one current on this thread; otherwise (a test host
+// without GL) the frames are drawn in memory by the software renderer.
+std::unique_ptr<engine::RenderBackend> MakeBackend(int width, int height) {
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        if (auto gles = engine::Gles2RenderBackend::create(width, height)) return gles;
+        std::fprintf(stderr, "pennow: the GL context cannot run the GL ES 2 backend; drawing in memory\n");
+    }
+    return engine::createHeadlessRenderBackend(width, height);
+}
+
 } // namespace
 
 AppMain* JniRenderer::App() {
@@ -27,14 +42,23 @@ void JniRenderer::SurfaceCreated(int width, int height) {
     engine::Director* director = engine::Director::shared();
     if (!s_app) {
         director->setFrameSize(engine::Size(float(width), float(height)));
-        // This machine has no GL: the frames are drawn in memory.
-        director->setRenderBackend(engine::createHeadlessRenderBackend(width, height));
+        director->setRenderBackend(MakeBackend(width, height));
         s_app = new AppMain();
         s_app->AsApplication().applicationDidFinishLaunching();
         return;
     }
-    // The GL context was recreated: everything on the device is gone.
-    if (engine::RenderBackend* backend = director->getRenderBackend()) backend->invalidateTextures();
+    // The GL context was recreated: everything on the device is gone. The surface may also have
+    // a new size.
+    director->setFrameSize(engine::Size(float(width), float(height)));
+    auto* gles = dynamic_cast<engine::Gles2RenderBackend*>(director->getRenderBackend());
+    if (gles) {
+        gles->contextLost();
+        gles->setFrameSize(width, height);
+    } else {
+        // No GL before (or none now): start over on whatever this surface offers; textures
+        // upload again to the new backend.
+        director->setRenderBackend(MakeBackend(width, height));
+    }
     engine::NotificationCenter::shared()->postNotification("event_come_to_foreground");
     RestoreDirectorDefaults(director);
 }

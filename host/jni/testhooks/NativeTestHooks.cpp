@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gles2/Gles2RenderBackend.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/AppMain.h"
@@ -16,12 +17,15 @@
 #include "game/main/GameMainLayer.h"
 #include "host/jni/JniRenderer.h"
 #include "host/jni/JniText.h"
+#include "tests/support/EglContext.h"
 
 #include <jni.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -279,6 +283,59 @@ JNIEXPORT jbyteArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_callM
     std::thread worker([&] { result = it->second(text); });
     worker.join();
     return Bytes(env, result);
+}
+
+// The GL context a phone's GL thread would have: an EGL pbuffer, current on the calling thread
+// (the Java test's main thread, which also calls the renderer entries). Kept for the process.
+std::unique_ptr<EglContext> s_gl;
+
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_makeGlContext(JNIEnv* env, jclass,
+                                                                                      jint width,
+                                                                                      jint height) {
+    if (!s_gl) s_gl = std::make_unique<EglContext>(int(width), int(height));
+    return JniText::ToJava(env, s_gl->ok() ? std::string() : s_gl->error());
+}
+
+// What a phone does when the app returns from the background: the old context and all its GL
+// names are gone, a new one is current.
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_recreateGlContext(JNIEnv*, jclass) {
+    return s_gl && s_gl->ok() && s_gl->recreateContext() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_backendName(JNIEnv* env, jclass) {
+    engine::RenderBackend* backend = engine::Director::shared()->getRenderBackend();
+    const char* name = !backend                                                        ? "none"
+                       : dynamic_cast<engine::Gles2RenderBackend*>(backend) != nullptr ? "gles2"
+                                                                                       : "software";
+    return JniText::ToJava(env, name);
+}
+
+// Draws the running scene into the frame with the director's backend (the host's framebuffer),
+// and with the software renderer; the share of pixels that differ by more than 24 in a channel,
+// in thousandths (-1 if either could not draw).
+JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_frameDifferenceFromSoftware(JNIEnv*,
+                                                                                                 jclass) {
+    engine::Director* d = engine::Director::shared();
+    engine::Scene* scene = d->getRunningScene();
+    if (!scene || !d->getRenderBackend()) return -1;
+    engine::DrawList list;
+    scene->visit(list, engine::AffineTransform::identity());
+    engine::Viewport v = d->viewport();
+    engine::Image drawn, reference;
+    d->drawScene();
+    auto software = engine::createHeadlessRenderBackend(v.pixelWidth, v.pixelHeight);
+    software->render(list, v, engine::Color4B(0, 0, 0, 255));
+    if (!d->getRenderBackend()->readFrame(drawn) || !software->readFrame(reference) ||
+        drawn.rgba.size() != reference.rgba.size() || drawn.empty())
+        return -1;
+    size_t over = 0, pixels = drawn.rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(drawn.rgba[i * 4 + c]) - int(reference.rgba[i * 4 + c])) > 24) {
+                ++over;
+                break;
+            }
+    return jint(over * 1000 / pixels);
 }
 
 } // extern "C"

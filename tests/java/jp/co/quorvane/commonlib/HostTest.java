@@ -132,6 +132,9 @@ public final class HostTest {
         String library = property("pennow.library");
         String assets = property("pennow.assets");
         String data = property("pennow.data");
+        // "gles2": the test host makes a GL context current before the first surface, as a phone
+        // does; "software": it has none, and the library draws in memory.
+        String gl = property("pennow.gl");
         HostRecorder.string("TalkEvent1_1", "ハルの朝 🐧");
         HostRecorder.string("NullText", null);
         HostRecorder.string("LoneSurrogate", "x\uD800y");
@@ -143,8 +146,9 @@ public final class HostTest {
             NativeTestHooks.setResourceRoot(assets);
             NativeTestHooks.setWritablePath(data);
             check("no application before the first surface", NativeTestHooks.applicationId() == 0);
+            if (gl.equals("gles2")) expect("an EGL context for the GL thread", "", NativeTestHooks.makeGlContext(320, 480));
         });
-        step("first surface launches", HostTest::launch);
+        step("first surface launches", () -> launch(gl));
         step("host calls", () -> {
             for (Case c : CASES) runCase(c, NativeTestHooks::callMyAPI);
         });
@@ -165,7 +169,7 @@ public final class HostTest {
         });
         step("call-backs", HostTest::callbacks);
         step("pause and resume", HostTest::pauseAndResume);
-        step("second surface", HostTest::secondSurface);
+        step("second surface", () -> secondSurface(gl));
         step("exit", () -> {
             ActivityBase.NativeCallExit();
             check("NativeCallExit ends the director", NativeTestHooks.isEnded());
@@ -179,11 +183,12 @@ public final class HostTest {
         System.out.println(CHECK_PREFIX + "all checks passed");
     }
 
-    private static void launch() {
+    private static void launch(String gl) {
         PennowRenderer.nativeInit(320, 480);
         long app = NativeTestHooks.applicationId();
         check("the first surface creates the application", app != 0);
         expect("frame size and render backend", "320x480 320x480", NativeTestHooks.frameSize());
+        expect("the backend follows the thread's GL context", gl, NativeTestHooks.backendName());
         expect("the launch scene runs", "LaunchLayer", NativeTestHooks.runningLayer());
         // The splash waits 0.5 s, the preload takes a frame, the cross-fade 0.5 s: 2 s is plenty.
         List<String> launchCalls = new ArrayList<>();
@@ -197,6 +202,7 @@ public final class HostTest {
             launching = launching && NativeTestHooks.runningLayer().equals("LaunchLayer");
         }
         expect("frames step the director into the main game", "GameMainLayer", NativeTestHooks.runningLayer());
+        expect("the room's frame is the software renderer's", 0, NativeTestHooks.frameDifferenceFromSoftware() / 10);
         check("the launch scene only preloads sounds, it plays none: " + launchCalls,
               launchCalls.stream().noneMatch(c -> c.startsWith("ActivityBase.PlayEffectAsync(")));
         HostRecorder.takeCalls();
@@ -230,11 +236,13 @@ public final class HostTest {
         HostRecorder.takeCalls();
     }
 
-    private static void secondSurface() {
+    private static void secondSurface(String gl) {
         long app = NativeTestHooks.applicationId();
         int generation = NativeTestHooks.textureGeneration();
         NativeTestHooks.watchNotification("event_come_to_foreground");
+        if (gl.equals("gles2")) check("a new GL context", NativeTestHooks.recreateGlContext());
         PennowRenderer.nativeInit(320, 480);
+        expect("the backend after the second surface", gl, NativeTestHooks.backendName());
         check("the second surface creates no second application", NativeTestHooks.applicationId() == app);
         expect("the second surface does not launch again", "GameMainLayer", NativeTestHooks.runningLayer());
         check("the second surface reloads the textures", NativeTestHooks.textureGeneration() > generation);
@@ -242,6 +250,8 @@ public final class HostTest {
               NativeTestHooks.notificationSeen("event_come_to_foreground"));
         check("frames go on after the second surface", PennowRenderer.nativeRender());
         expect("still the main game", "GameMainLayer", NativeTestHooks.runningLayer());
+        expect("the frame after the second surface is drawn again, textures and all", 0,
+               NativeTestHooks.frameDifferenceFromSoftware() / 10);
         HostRecorder.takeCalls();
     }
 

@@ -24,6 +24,18 @@ final class NativeTestHooks {
 
     static native int textureGeneration();
 
+    /** Makes an off-screen GL ES 2 context current on this thread, as a phone's GL thread has; "" or why not. */
+    static native String makeGlContext(int width, int height);
+
+    /** Destroys that context and makes a new one current, as a phone does behind the app's back. */
+    static native boolean recreateGlContext();
+
+    /** "gles2", "software" or "none": what draws the frames. */
+    static native String backendName();
+
+    /** Draws the frame and compares it with the software renderer's: thousandths of pixels that differ, -1 on failure. */
+    static native int frameDifferenceFromSoftware();
+
     static native boolean isAnimating();
 
     static native boolean isEnded();
