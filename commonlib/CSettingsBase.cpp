@@ -102,6 +102,19 @@ void CSettingsBase::Save() {
 
     m_keyCode = GameRandom::Choice(256);
     m_store->setIntegerForKey(GetMD5String(kKeyCodeName), m_keyCode);
+    WriteCommonKeys();
+    SaveData();
+
+    // The flush replaces the file atomically; when it leaves none, the previous save comes back.
+    m_store->flush();
+    if (FileExists(path))
+        engine::FileUtils::removeFile(backup);
+    else
+        engine::FileUtils::renameFile(backup, path);
+    MyAPI::CopySaveDataToSDCard(path, PathFindFileName(path).value_or(std::string()));
+}
+
+void CSettingsBase::WriteCommonKeys() {
     WriteDataInt(m_settingSound ? 1 : 0, "m_settingSound");
     WriteDataInt(m_settingMusic ? 1 : 0, "m_settingMusic");
     WriteDataInt(m_timeAppInfoDownload, "m_timeAppInfoDownload");
@@ -116,15 +129,16 @@ void CSettingsBase::Save() {
     WriteDataInt(m_waitPopupAdViewCount, "m_waitPopupAdViewCount");
     for (int i = 0; i < kRankCount; ++i)
         WriteDataInt(m_getRank[i], RankName(i));
-    SaveData();
+}
 
-    // The flush replaces the file atomically; when it leaves none, the previous save comes back.
-    m_store->flush();
-    if (FileExists(path))
-        engine::FileUtils::removeFile(backup);
-    else
-        engine::FileUtils::renameFile(backup, path);
-    MyAPI::CopySaveDataToSDCard(path, PathFindFileName(path).value_or(std::string()));
+bool CSettingsBase::SaveCommonSettings() {
+    CAutoUnlock hold(m_lock);
+    // Under the key code of the last save, so the game's own entries (written by that save, or
+    // read at the start) stay valid and unchanged; the flush replaces the file atomically. A
+    // store whose key code is another one (nothing loaded or saved yet) is left alone.
+    if (m_keyCode < 0 || m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1) != m_keyCode) return false;
+    WriteCommonKeys();
+    return m_store->flush();
 }
 
 void CSettingsBase::UpdateWorldRank(int32_t rank) {

@@ -31,6 +31,11 @@ public:
     virtual void SaveData() = 0;
     virtual void LoadData() = 0;
 
+    // Writes only the common keys and flushes, leaving the game's record in the store as the last
+    // save (or the start) left it: for services that change a setting at a moment the game did
+    // not choose. False when nothing was saved yet or the flush failed.
+    bool SaveCommonSettings();
+
     void UpdateWorldRank(int32_t rank);
     int32_t GetWorldRankDiff() const;
 
@@ -55,6 +60,7 @@ private:
     // Re-creates the shared store from its file; when the file is gone or unreadable and a save
     // died before finishing, the backup of that save's predecessor is put back first.
     void ReloadStore();
+    void WriteCommonKeys();
     void ReadBool(bool& field, const std::string& name);
     void ReadInt(int32_t& field, const std::string& name);
 

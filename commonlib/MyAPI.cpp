@@ -9,8 +9,6 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -227,12 +225,10 @@ bool MyAPI::IsFileExist(const std::string& path) {
 }
 
 bool MyAPI::WriteFile(const std::string& dir, const std::string& name, const void* data, size_t length) {
-    ::mkdir(dir.c_str(), 0777);
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    if (!f) return false;
-    if (length) std::fwrite(data, 1, length, f);
-    std::fclose(f);
-    return true;
+    engine::FileUtils::createDirectory(dir);
+    // Replaced whole or not at all: a reader never sees a file cut short by a full disk or a kill.
+    return engine::FileUtils::writeFile(dir + "/" + name,
+                                        std::string_view(static_cast<const char*>(data), length));
 }
 
 void MyAPI::GetMD5String(const std::string& path, std::string& out) {

@@ -63,6 +63,7 @@ public:
 
     // --- files ---
     static bool IsFileExist(const std::string& path);
+    // Creates `dir` (and its parents) and replaces dir/name atomically; true when the whole file was written.
     static bool WriteFile(const std::string& dir, const std::string& name, const void* data, size_t length);
     // 32 upper-case hexadecimal digits of the file's MD5; `out` unchanged when it cannot be read.
     static void GetMD5String(const std::string& path, std::string& out);

@@ -82,6 +82,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
+Texture2D* TextureCache::textureForKey(const std::string& name) const {
+    for (const auto& [key, texture] : m_textures)
+        if (key == name) return texture.get();
+    return nullptr;
+}
+
 void TextureCache::removeAllTextures() {
     m_textures.clear();
 }

@@ -53,6 +53,8 @@ class TextureCache {
 public:
     static TextureCache* shared();
     Texture2D* addImage(const std::string& name);
+    // The texture loaded under `name`, without loading it; null when there is none.
+    Texture2D* textureForKey(const std::string& name) const;
     void removeAllTextures();
     void removeTexture(Texture2D* texture);
     size_t size() const;
