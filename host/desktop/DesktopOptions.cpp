@@ -66,6 +66,7 @@ const char* DesktopOptions::Usage() {
            "  --autoplay          a built-in player plays through touches (seeded by --seed)\n"
            "  --log-host          every host call as one JSON line on stderr\n"
            "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
+           "  --renderer sdl|gles2  draw the window with SDL's renderer (default) or GL ES 2\n"
            "  --demo              the engine demo instead of the game\n"
            "  --help              this text\n";
 }
@@ -148,6 +149,16 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              o.server = v;
              return {};
          }},
+        {"--renderer",
+         [&](const std::string& v) -> std::string {
+             if (v == "sdl")
+                 o.renderer = Renderer::Sdl;
+             else if (v == "gles2")
+                 o.renderer = Renderer::Gles2;
+             else
+                 return "--renderer takes sdl or gles2, not '" + v + "'";
+             return {};
+         }},
         {"--script",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "--script takes a file name";
@@ -190,5 +201,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
     }
     if (o.headless && !o.frames && o.script.empty())
         return fail("--headless needs --frames N or a --script that ends with quit");
+    if (o.headless && o.renderer == Renderer::Gles2)
+        return fail("--renderer gles2 draws a window; a headless run draws with the software renderer");
     return Parse{o, 0, {}};
 }

@@ -9,6 +9,7 @@
 
 struct DesktopOptions {
     enum class Language { English, Japanese };
+    enum class Renderer { Sdl, Gles2 };
 
     bool headless = false;
     std::optional<long> frames;       // the run stops before this frame; none: until quit
@@ -24,7 +25,8 @@ struct DesktopOptions {
     bool logHost = false;
     std::string script;
     bool demo = false;
-    bool autoplay = false; // the built-in player plays
+    bool autoplay = false;             // the built-in player plays
+    Renderer renderer = Renderer::Sdl; // how a window is drawn
 
     struct Parse;
     // `args` is argv without the program name.

@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "game/AppMain.h"
 #include "game/main/AutoPlayer.h"
 #include "host/desktop/DesktopHost.h"
@@ -32,6 +32,8 @@ engine::PlatformOptions PlatformOptionsOf(const DesktopOptions& o) {
     p.width = o.width;
     p.height = o.height;
     p.dt = o.dt;
+    p.renderer = o.renderer == DesktopOptions::Renderer::Gles2 ? engine::PlatformOptions::Renderer::Gles2
+                                                               : engine::PlatformOptions::Renderer::Sdl;
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/gles2/Gles2RenderBackend.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
 
 #include <SDL.h>
@@ -12,7 +13,9 @@ namespace engine {
 
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
     SdlRenderBackend* backend = nullptr; // owned by the director
+    Gles2RenderBackend* gles = nullptr;  // the same, with --renderer gles2
 };
 
 SdlPlatform::SdlPlatform(PlatformOptions options) : m_options(std::move(options)), m_impl(new Impl) {}
@@ -21,6 +24,7 @@ SdlPlatform::~SdlPlatform() {
     Director* director = Director::shared();
     director->reset();
     director->setRenderBackend(nullptr);
+    if (m_impl->glContext) SDL_GL_DeleteContext(m_impl->glContext);
     if (m_impl->window) SDL_DestroyWindow(m_impl->window);
     delete m_impl;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -47,13 +51,21 @@ bool SdlPlatform::open() {
         std::fprintf(stderr, "pennow: cannot open a window (%s); try --headless\n", SDL_GetError());
         return false;
     }
-    m_impl->window =
-        SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         m_options.width, m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool gles = m_options.renderer == PlatformOptions::Renderer::Gles2;
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    }
+    m_impl->window = SDL_CreateWindow(
+        m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
+        m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gles ? SDL_WINDOW_OPENGL : 0));
     if (!m_impl->window) {
         std::fprintf(stderr, "pennow: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
+    if (gles) return openGles();
     auto backend = SdlRenderBackend::createForWindow(m_impl->window, true);
     if (!backend) return false;
     m_impl->backend = backend.get();
@@ -63,7 +75,37 @@ bool SdlPlatform::open() {
     return true;
 }
 
+bool SdlPlatform::openGles() {
+    m_impl->glContext = SDL_GL_CreateContext(m_impl->window);
+    if (!m_impl->glContext) {
+        std::fprintf(stderr, "pennow: cannot make a GL ES 2 context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_impl->window, m_impl->glContext);
+    SDL_GL_SetSwapInterval(1);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+    auto backend = Gles2RenderBackend::create(w, h);
+    if (!backend) return false;
+    std::fprintf(stderr, "pennow: drawing with %s\n", Gles2RenderBackend::describeContext().c_str());
+    SDL_Window* window = m_impl->window;
+    backend->setPresentHook([window] { SDL_GL_SwapWindow(window); });
+    m_impl->gles = backend.get();
+    Director* director = Director::shared();
+    director->setRenderBackend(std::move(backend));
+    director->setRenderEveryFrame(true);
+    updateFrameSize();
+    return true;
+}
+
 void SdlPlatform::updateFrameSize() {
+    if (m_impl->gles) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+        m_impl->gles->setFrameSize(w, h);
+        Director::shared()->setFrameSize(m_impl->gles->frameSize());
+        return;
+    }
     if (!m_impl->backend) return;
     Director::shared()->setFrameSize(m_impl->backend->frameSize());
 }

@@ -11,7 +11,11 @@
 namespace engine {
 
 struct PlatformOptions {
+    // A window is drawn by SDL's accelerated renderer, or by the GL ES 2 backend on an SDL GL ES
+    // context. Headless runs always draw with the software renderer.
+    enum class Renderer { Sdl, Gles2 };
     bool headless = false;
+    Renderer renderer = Renderer::Sdl;
     int width = 640, height = 960; // frame size in pixels
     double dt = 1.0 / 60.0;        // headless frame step
     std::string title = "Pennow";
@@ -41,6 +45,7 @@ public:
 
 private:
     void pollEvents(Application& app);
+    bool openGles();
     void updateFrameSize();
 
     PlatformOptions m_options;

@@ -170,6 +170,14 @@ Gles2RenderBackend::~Gles2RenderBackend() {
     m_state->alive = false;
 }
 
+std::string Gles2RenderBackend::describeContext() {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
 void Gles2RenderBackend::releaseObjects() {
     if (m_program) glDeleteProgram(m_program);
     GLuint buffers[2] = {m_vertexBuffer, m_indexBuffer};

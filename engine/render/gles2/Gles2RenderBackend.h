@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
     void setFrameSize(int width, int height);
     // Swaps the window's buffers after a frame (SDL); none where the host swaps (Android).
     void setPresentHook(std::function<void()> hook) { m_presentHook = std::move(hook); }
+
+    // The context's GL version and renderer, as the driver names them.
+    static std::string describeContext();
 
     // Quads drawn and draw calls made by the last list (for tests and benchmarks).
     size_t lastQuadCount() const { return m_lastQuads; }

@@ -62,6 +62,15 @@ TEST(DesktopOptions, GoodValuesLandInTheOptions) {
         {{"--frames", "5", "--frames", "7"},
          [](const DesktopOptions& o) { return o.frames == 7; },
          "the last one wins"},
+        {{},
+         [](const DesktopOptions& o) { return o.renderer == DesktopOptions::Renderer::Sdl; },
+         "SDL by default"},
+        {{"--renderer", "gles2"},
+         [](const DesktopOptions& o) { return o.renderer == DesktopOptions::Renderer::Gles2; },
+         "GL ES 2 window"},
+        {{"--renderer=sdl"},
+         [](const DesktopOptions& o) { return o.renderer == DesktopOptions::Renderer::Sdl; },
+         "sdl"},
     };
     for (const GoodCase& c : cases) {
         DesktopOptions::Parse p = DesktopOptions::FromArgs(c.args);
@@ -101,6 +110,9 @@ TEST(DesktopOptions, BadValuesExitTwoWithAMessage) {
         {{"stray"}, "unexpected argument 'stray'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--headless"}, "--headless needs --frames"},
+        {{"--renderer", "opengl"}, "--renderer takes sdl or gles2"},
+        {{"--renderer"}, "--renderer needs a value"},
+        {{"--headless", "--frames", "5", "--renderer", "gles2"}, "--renderer gles2 draws a window"},
     };
     for (const BadCase& c : cases) {
         DesktopOptions::Parse p = DesktopOptions::FromArgs(c.args);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -21,8 +22,9 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs pennow with `args` (no shell), its output kept in files of `dir`.
-RunResult Pennow(const TempDir& dir, std::vector<std::string> args) {
+// Runs pennow with `args` (no shell), its output kept in files of `dir`; `env` ("NAME=VALUE")
+// replaces those variables of the test's environment.
+RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {}) {
     args.insert(args.begin(), PENNOW_EXE);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -37,9 +39,20 @@ RunResult Pennow(const TempDir& dir, std::vector<std::string> args) {
     setenv("LSAN_OPTIONS", "suppressions=" PENNOW_SOURCE_DIR "/tests/lsan.supp", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& mine : env)
+            replaced = replaced || entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
     RunResult run;
-    if (posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -97,6 +110,31 @@ protected:
     void SetUp() override { ASSERT_EQ(Splash().width, 640) << "the hd splash is built"; }
     TempDir dir;
 };
+
+// A window drawn by the GL ES 2 backend on an SDL GL ES context. SDL's offscreen video driver
+// gives that context through Mesa's EGL without a display; the splash shows as the software
+// renderer draws it. SDL unloads Mesa's driver at exit, so its allocations cannot be told from
+// leaks: leak checking is off for this run.
+TEST_F(ProgramTest, TheGles2RendererDrawsTheWindow) {
+    const std::string script = dir / "shot.txt";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "3 screenshot %s\n", (dir / "gl.png").c_str());
+        std::fclose(f);
+    }
+    RunResult run =
+        Pennow(dir, {"--renderer", "gles2", "--frames", "4", "--script", script, "--data-dir", dir / "data"},
+               {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("pennow: drawing with OpenGL ES "), std::string::npos) << run.err;
+    engine::Image frame = LoadFrame(dir / "gl.png");
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 960);
+    SplashFit fit = FitSplash(frame);
+    EXPECT_NEAR(fit.k, 1.0, 0.01);
+    EXPECT_LE(fit.worst, 3);
+}
 
 enum class Stage { Splash, CrossFade, Room };
 
