@@ -53,6 +53,7 @@ void AutoPlayer::Step() {
 }
 
 bool AutoPlayer::TapWaitButton() {
+    if (MessageWaitButton::LiveCount() == 0) return false;
     MessageWaitButton* button = FindWaitingButton(engine::Director::shared()->getRunningScene());
     if (!button || !button->GetButton()) return false;
     const engine::Sprite* sprite = button->GetButton();

@@ -794,6 +794,7 @@ namespace {
 
 struct DepthEntry {
     float key;
+    size_t index; // in the order the floor lists them: ties keep it
     ItemInfoBase* item;
     EventCharInfo* visitor;
     const engine::Node* Sprite() const {
@@ -836,18 +837,21 @@ bool IsDepthOrderCurrent(const std::vector<DepthEntry>& sorted) {
 } // namespace
 
 void GameMainLayer::UpdateItemInfoZOrder() {
-    std::vector<DepthEntry> entries;
-    entries.reserve(m_itemInfoArray.size() + m_eventCharInfoArray.size());
+    // Kept between calls so that a tick allocates nothing.
+    static std::vector<DepthEntry> entries;
+    entries.clear();
     for (auto& item : m_itemInfoArray) {
         float key = 999;
         if (item->IsStateIdle())
             key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
-        entries.push_back({key, item.get(), nullptr});
+        entries.push_back({key, entries.size(), item.get(), nullptr});
     }
     for (auto& visitor : m_eventCharInfoArray)
-        entries.push_back({kDesignHeight - visitor->GetPosition().y, nullptr, visitor.get()});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
+        entries.push_back({kDesignHeight - visitor->GetPosition().y, entries.size(), nullptr, visitor.get()});
+    // The index makes the order total, so a plain sort gives what a stable sort by key would.
+    std::sort(entries.begin(), entries.end(), [](const DepthEntry& a, const DepthEntry& b) {
+        return a.key < b.key || (a.key == b.key && a.index < b.index);
+    });
     // Every tick asks for the order; moving each sprite through its batch's list is the costly part,
     // and the order seldom changes.
     if (IsDepthOrderCurrent(entries)) return;

@@ -17,6 +17,10 @@ public:
     };
 
     static MessageWaitButton* create() { return engine::createAutoreleased<MessageWaitButton>(); }
+    MessageWaitButton() { ++s_liveCount; }
+    ~MessageWaitButton() override { --s_liveCount; }
+    // How many exist: lets the built-in player skip its search of the tree when there is none.
+    static int LiveCount() { return s_liveCount; }
     bool init() override;
 
     void tick(float dt);
@@ -40,6 +44,7 @@ private:
     void tickStateWaitInitDelete(float dt);
     bool IsHitButton(engine::Touch* touch) const;
 
+    static inline int s_liveCount = 0;
     engine::Sprite* m_button = nullptr;
     int m_state = kStateInitShow;
     float m_timer = 0;

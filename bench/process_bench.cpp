@@ -1,0 +1,141 @@
+// Whole runs of the pennow program, each against its floor in the same run:
+// - start-up to the first main-game frame (hd), against SDL's start and the same pictures decoded
+//   by SDL_image (startup_floor);
+// - a headless autoplayed stretch of play, logic only: game time over real time;
+// - the peak memory of a headless year with all three atlases loaded, against the atlases' decoded
+//   bytes (counters, in MB).
+#include <benchmark/benchmark.h>
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The frame by which the launch has cross-faded into the room: 0.5 s of splash, the preload, and
+// the 0.5 s fade at 60 frames a second.
+constexpr int kFirstRoomFrames = 70;
+// Game time of the play stretch: long enough for months of talk, letters and free play.
+constexpr int kPlayFrames = 600000;
+constexpr int kYearFrames = 3000000;
+const char* kRoomPictures[] = {"Default.png", "loading.png", "main.png", "main_char.png"};
+const char* kAtlases[] = {"main.png", "main_char.png", "main_event_char.png"};
+
+struct RunResult {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+RunResult Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    RunResult result;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        struct rusage usage {};
+        int status = 0;
+        ::wait4(pid, &status, 0, &usage);
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.maxRssKb = usage.ru_maxrss;
+        result.status = status;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+std::string DataDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / (std::string("pennow-process-bench-") + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::vector<std::string> Game(const std::string& dataDir, int frames, const std::string& size) {
+    return {PENNOW_BINARY, "--headless", "--frames", std::to_string(frames), "--seed", "3", "--clock",
+            "1800000000", "--size", size, "--offline", "--data-dir", dataDir};
+}
+
+void StartupFloor(benchmark::State& state) {
+    std::vector<std::string> args = {STARTUP_FLOOR_BINARY};
+    for (const char* p : kRoomPictures)
+        args.push_back(std::string(PENNOW_ASSETS_DIR) + "/hd/" + p);
+    for (auto _ : state) {
+        RunResult r = Run(args);
+        if (r.status != 0) state.SkipWithError("startup_floor failed");
+        state.SetIterationTime(r.seconds);
+    }
+}
+BENCHMARK(StartupFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void StartupToRoom(benchmark::State& state) {
+    for (auto _ : state) {
+        // A first start each time, as after installing.
+        RunResult r = Run(Game(DataDir("startup"), kFirstRoomFrames, "640x960"));
+        if (r.status != 0) state.SkipWithError("pennow failed");
+        state.SetIterationTime(r.seconds);
+    }
+}
+BENCHMARK(StartupToRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void PlayLogicOnly(benchmark::State& state) {
+    double speedup = 0;
+    for (auto _ : state) {
+        auto args = Game(DataDir("play"), kPlayFrames, "320x480");
+        args.push_back("--autoplay");
+        RunResult r = Run(args);
+        if (r.status != 0) state.SkipWithError("pennow failed");
+        state.SetIterationTime(r.seconds);
+        speedup = (kPlayFrames / 60.0) / r.seconds;
+    }
+    state.counters["game_over_real"] = speedup;
+}
+BENCHMARK(PlayLogicOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double AtlasMegabytes(const std::string& dir) {
+    double bytes = 0;
+    for (const char* name : kAtlases)
+        if (SDL_Surface* s = IMG_Load((dir + "/" + name).c_str())) {
+            bytes += double(s->w) * s->h * 4;
+            SDL_FreeSurface(s);
+        }
+    return bytes / 1e6;
+}
+
+void PeakMemoryYear(benchmark::State& state) {
+    const bool hd = state.range(0) != 0;
+    RunResult r;
+    for (auto _ : state) {
+        auto args = Game(DataDir("memory"), kYearFrames, hd ? "640x960" : "320x480");
+        args.push_back("--autoplay");
+        r = Run(args);
+        if (r.status != 0) state.SkipWithError("pennow failed");
+        state.SetIterationTime(r.seconds);
+    }
+    const double atlases = AtlasMegabytes(std::string(PENNOW_ASSETS_DIR) + (hd ? "/hd" : ""));
+    state.counters["peak_MB"] = double(r.maxRssKb) / 1000.0;
+    state.counters["atlases_MB"] = atlases;
+    state.counters["goal_MB"] = 1.2 * atlases + 10;
+}
+BENCHMARK(PeakMemoryYear)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
