@@ -1,0 +1,103 @@
+"""Reads the JSON of every benchmark program and prints the table of measures against their floors.
+
+Each measure names its program, our case and the floor's case (medians of the repetitions), how the
+ratio is taken, and the goal. A measure whose cases are missing is printed as not measured.
+"""
+import json
+import os
+import sys
+
+# (measure, program, ours, floor, kind, goal)
+# kind "time": ratio = ours / floor, met when <= goal. "speed": ratio = floor / ours, met when >= goal.
+# "abs": ours alone in the case's unit, met when <= goal. "counter": ours and floor are counters of
+# one case; ratio = ours / floor; goal is a ratio unless given as a (scale, plus) pair.
+MEASURES = [
+    ("room tick, free play, 30 items, all visitors, bubble (us)", "room_frame_bench", "RoomTick", None, "abs", 2.0),
+    ("engine frame, 150 sprites in 3 batches", "render_frame_bench", "EngineFrame", "SdlFloor", "time", 1.05),
+    ("MD5 16 B (speed vs OpenSSL)", "md5_bench", "BM_Md5Ours/16", "BM_Md5OpenSSL/16", "speed", 0.9),
+    ("MD5 1 KiB (speed vs OpenSSL)", "md5_bench", "BM_Md5Ours/1024", "BM_Md5OpenSSL/1024", "speed", 0.9),
+    ("MD5 1 MiB (speed vs OpenSSL)", "md5_bench", "BM_Md5Ours/1048576", "BM_Md5OpenSSL/1048576", "speed", 1.0),
+    ("CSettings::Load, 30 items", "save_bench", "BM_Load", "BM_FloorParseFile", "time", 1.5),
+    ("CSettings::Save, 30 items", "save_bench", "BM_Save30Items", "BM_FloorWriteFile", "time", 1.3),
+    ("start-up to the first room frame, hd", "process_bench", "StartupToRoom", "StartupFloor", "time", 1.2),
+    ("peak memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "memory", None),
+    ("peak memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "memory", None),
+    ("autoplayed play, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
+    ("property list, 64,000 keys", "plist_bench", "BM_PlistOurs", "BM_PlistPugixml", "time", 2.0),
+]
+
+
+def load(folder):
+    runs = {}
+    for name in os.listdir(folder):
+        if not name.endswith(".json"):
+            continue
+        with open(os.path.join(folder, name)) as f:
+            try:
+                data = json.load(f)
+            except json.JSONDecodeError:
+                continue
+        prog = name[: -len(".json")]
+        for b in data.get("benchmarks", []):
+            base = b.get("run_name", b["name"])
+            # Repetitions report a median aggregate; single runs report the run itself.
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            base = base.split("/iterations:")[0].split("/manual_time")[0]
+            runs[(prog, base)] = b
+    return runs
+
+
+def value(b):
+    return b["real_time"]
+
+
+def main():
+    folder, out = sys.argv[1], sys.argv[2]
+    runs = load(folder)
+    rows = []
+    for measure, prog, ours, floor, kind, goal in MEASURES:
+        o = runs.get((prog, ours))
+        f = runs.get((prog, floor)) if floor else None
+        row = {"measure": measure, "ours": None, "floor": None, "ratio": None, "goal": None, "met": None}
+        if o is None or (floor and f is None):
+            row["note"] = "not measured"
+        elif kind == "abs":
+            row.update(ours=value(o), ratio=None, goal=f"<= {goal}", met=value(o) <= goal)
+        elif kind == "time":
+            r = value(o) / value(f)
+            row.update(ours=value(o), floor=value(f), ratio=r, goal=f"<= {goal}x", met=r <= goal)
+        elif kind == "speed":
+            r = value(f) / value(o)
+            row.update(ours=value(o), floor=value(f), ratio=r, goal=f">= {goal}x", met=r >= goal)
+        elif kind == "memory":
+            peak, atlases = o.get("peak_MB"), o.get("atlases_MB")
+            limit = 1.2 * atlases + 10
+            row.update(ours=peak, floor=atlases, ratio=peak / atlases, goal=f"<= 1.2x + 10 = {limit:.1f}",
+                       met=peak <= limit)
+        elif kind == "speedup":
+            s = o.get("game_over_real")
+            row.update(ours=s, floor=1.0, ratio=s, goal=f">= {goal}x", met=s >= goal)
+        rows.append(row)
+
+    def fmt(v):
+        if v is None:
+            return "-"
+        if isinstance(v, bool):
+            return "yes" if v else "NO"
+        return f"{v:.3g}" if abs(v) < 1000 else f"{v:.0f}"
+
+    header = ("measure", "ours", "floor", "ratio", "goal", "met?")
+    table = [header] + [
+        (r["measure"], fmt(r["ours"]), fmt(r["floor"]), fmt(r["ratio"]), r["goal"] or "-",
+         r.get("note") or fmt(r["met"])) for r in rows]
+    widths = [max(len(str(line[i])) for line in table) for i in range(len(header))]
+    for line in table:
+        print("  ".join(str(c).ljust(w) for c, w in zip(line, widths)).rstrip())
+    print("times are the median real time in each case's unit (us or ms); memory in MB")
+    with open(out, "w") as f:
+        json.dump(rows, f, indent=2)
+
+
+if __name__ == "__main__":
+    main()
