@@ -48,8 +48,13 @@ def load(folder):
     return runs
 
 
-def value(b):
-    return b["real_time"]
+# Work done on the CPU alone is compared by CPU time, so a busy machine's preemptions do not count;
+# saves (fsync) and whole runs of the program by real time.
+REAL_TIME_PROGRAMS = {"save_bench", "process_bench"}
+
+
+def value(b, prog):
+    return b["real_time"] if prog in REAL_TIME_PROGRAMS else b["cpu_time"]
 
 
 def main():
@@ -63,13 +68,13 @@ def main():
         if o is None or (floor and f is None):
             row["note"] = "not measured"
         elif kind == "abs":
-            row.update(ours=value(o), ratio=None, goal=f"<= {goal}", met=value(o) <= goal)
+            row.update(ours=value(o, prog), ratio=None, goal=f"<= {goal}", met=value(o, prog) <= goal)
         elif kind == "time":
-            r = value(o) / value(f)
-            row.update(ours=value(o), floor=value(f), ratio=r, goal=f"<= {goal}x", met=r <= goal)
+            r = value(o, prog) / value(f, prog)
+            row.update(ours=value(o, prog), floor=value(f, prog), ratio=r, goal=f"<= {goal}x", met=r <= goal)
         elif kind == "speed":
-            r = value(f) / value(o)
-            row.update(ours=value(o), floor=value(f), ratio=r, goal=f">= {goal}x", met=r >= goal)
+            r = value(f, prog) / value(o, prog)
+            row.update(ours=value(o, prog), floor=value(f, prog), ratio=r, goal=f">= {goal}x", met=r >= goal)
         elif kind == "memory":
             peak, atlases = o.get("peak_MB"), o.get("atlases_MB")
             limit = 1.2 * atlases + 10
@@ -94,7 +99,7 @@ def main():
     widths = [max(len(str(line[i])) for line in table) for i in range(len(header))]
     for line in table:
         print("  ".join(str(c).ljust(w) for c, w in zip(line, widths)).rstrip())
-    print("times are the median real time in each case's unit (us or ms); memory in MB")
+    print("times: medians in each case's unit (CPU time; real time for saves and whole runs); memory in MB")
     with open(out, "w") as f:
         json.dump(rows, f, indent=2)
 

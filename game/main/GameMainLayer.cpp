@@ -839,6 +839,7 @@ bool IsDepthOrderCurrent(const std::vector<DepthEntry>& sorted) {
 void GameMainLayer::UpdateItemInfoZOrder() {
     // Kept between calls so that a tick allocates nothing.
     static std::vector<DepthEntry> entries;
+    static std::vector<DepthEntry> sorted;
     entries.clear();
     for (auto& item : m_itemInfoArray) {
         float key = 999;
@@ -848,20 +849,36 @@ void GameMainLayer::UpdateItemInfoZOrder() {
     }
     for (auto& visitor : m_eventCharInfoArray)
         entries.push_back({kDesignHeight - visitor->GetPosition().y, entries.size(), nullptr, visitor.get()});
-    // The index makes the order total, so a plain sort gives what a stable sort by key would.
-    std::sort(entries.begin(), entries.end(), [](const DepthEntry& a, const DepthEntry& b) {
+    // The index makes the order total, so any sort gives what a stable sort by key would. Starting
+    // from last tick's order, which has seldom changed, an insertion sort is a single pass.
+    if (m_depthOrder.size() != entries.size()) {
+        m_depthOrder.resize(entries.size());
+        for (size_t i = 0; i < m_depthOrder.size(); ++i)
+            m_depthOrder[i] = uint32_t(i);
+    }
+    auto before = [](const DepthEntry& a, const DepthEntry& b) {
         return a.key < b.key || (a.key == b.key && a.index < b.index);
-    });
+    };
+    for (size_t i = 1; i < m_depthOrder.size(); ++i) {
+        uint32_t moving = m_depthOrder[i];
+        size_t j = i;
+        for (; j > 0 && before(entries[moving], entries[m_depthOrder[j - 1]]); --j)
+            m_depthOrder[j] = m_depthOrder[j - 1];
+        m_depthOrder[j] = moving;
+    }
+    sorted.clear();
+    for (uint32_t i : m_depthOrder)
+        sorted.push_back(entries[i]);
     // Every tick asks for the order; moving each sprite through its batch's list is the costly part,
     // and the order seldom changes.
-    if (IsDepthOrderCurrent(entries)) return;
-    for (const DepthEntry& e : entries) {
+    if (IsDepthOrderCurrent(sorted)) return;
+    for (const DepthEntry& e : sorted) {
         if (e.item)
             e.item->SetZOrder(100);
         else
             e.visitor->SetZOrder(100);
     }
-    for (const DepthEntry& e : entries) {
+    for (const DepthEntry& e : sorted) {
         if (e.item)
             e.item->SetZOrder(0);
         else

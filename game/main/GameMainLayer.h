@@ -185,6 +185,8 @@ private:
     TutorialNode* m_tutorial = nullptr;
     std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
+    // The floor's last depth order, as indices into the items, then the visitors.
+    std::vector<uint32_t> m_depthOrder;
     std::string m_screenShotName;
     bool m_isInitPopup = false;
     bool m_isEnableTapItem = true;

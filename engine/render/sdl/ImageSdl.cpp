@@ -13,7 +13,7 @@ std::optional<Image> Image::load(const std::string& path) {
     if (!loaded) return std::nullopt;
     // Converted straight into the image's own pixels: an atlas is held twice at most while it
     // loads, never three times.
-    Image image(loaded->w, loaded->h);
+    Image image = Image::Uninitialized(loaded->w, loaded->h);
     bool converted = false;
     if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_MUSTLOCK(loaded))
         converted =
