@@ -11,6 +11,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/services/FileUtils.h"
 #include "game/CSettings.h"
+#include "game/album/AlbumNode.h"
 #include "game/main/BackTVNode.h"
 #include "game/main/BeginMonthNode.h"
 #include "game/main/EndMonthNode.h"
@@ -23,6 +24,7 @@
 #include "game/main/SerifNodeInGame.h"
 #include "game/main/StatusBarNode.h"
 #include "game/main/TutorialNode.h"
+#include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
 
 #include <algorithm>
@@ -61,6 +63,9 @@ constexpr float kSerifInterval = 30;
 constexpr int kNoticeSeconds = 600;
 constexpr int kRemittanceMoney = 10000;
 constexpr int kBonusMoney = 10000;
+
+constexpr int kPopupZ = 20;
+constexpr int kBonusInAlbum = 1, kBonusInMenu = 2;
 
 constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
 constexpr int kTagEnding1 = 90, kTagEnding4 = 93;
@@ -452,15 +457,67 @@ void GameMainLayer::tickStateEndMonth(float dt) {
 
 void GameMainLayer::tickStateInitMenu(float) {
     ShowIconAdView(false);
-    Save();
+    if (m_album)
+        m_album->SetEnableTouch(false); // only the pop-up on top takes touches
+    else
+        Save();
+    m_menu = MenuNode::create(m_settings->m_bonusType == kBonusInMenu, m_mainButton);
+    addChild(m_menu, kPopupZ);
     MyAPI::PlayEffectAsync("se02", false);
     m_isInitPopup = true;
     m_state = kStateMenu;
 }
 
-// The menu pop-up joins here; until it does, it closes as soon as it opens.
-void GameMainLayer::tickStateMenu(float) {
-    m_isInitPopup = false;
+void GameMainLayer::tickStateMenu(float dt) {
+    if (m_album && m_menu->IsStateIdle()) {
+        m_album->SaveChanges();
+        m_album->removeFromParent();
+        m_album = nullptr;
+    }
+    if (m_isInitPopup && m_menu->IsStateIdle()) {
+        m_isInitPopup = false;
+        m_mainButton->SetEnableButton(1, true);
+        m_mainButton->SetEnableButton(2, true);
+        m_mainButton->SetEnableButton(3, false);
+    }
+    m_menu->tick(dt);
+    if (!m_menu->IsWaitDelete()) return;
+    m_menu->removeFromParent();
+    m_menu = nullptr;
+    ClosePopupEnd();
+}
+
+void GameMainLayer::tickStateInitAlbum(float) {
+    ShowIconAdView(false);
+    if (!m_menu) Save();
+    m_album = AlbumNode::create(m_settings->m_bonusType == kBonusInAlbum, m_mainButton);
+    addChild(m_album, kPopupZ);
+    MyAPI::PlayEffectAsync("se02", false);
+    m_isInitPopup = true;
+    m_state = kStateAlbum;
+}
+
+void GameMainLayer::tickStateAlbum(float dt) {
+    if (m_menu && m_album->IsStateIdle()) {
+        m_menu->SaveChanges();
+        m_menu->removeFromParent();
+        m_menu = nullptr;
+    }
+    if (m_isInitPopup && m_album->IsStateIdle()) {
+        m_isInitPopup = false;
+        m_mainButton->SetEnableButton(1, false);
+        m_mainButton->SetEnableButton(2, true);
+        m_mainButton->SetEnableButton(3, true);
+    }
+    m_album->tick(dt);
+    if (!m_album->IsWaitDelete()) return;
+    m_album->removeFromParent();
+    m_album = nullptr;
+    ClosePopupEnd();
+}
+
+// The last pop-up has gone: back to free play, paying a bonus picked up in it.
+void GameMainLayer::ClosePopupEnd() {
     m_mainButton->SetEnableButton(1, true);
     m_mainButton->SetEnableButton(2, false);
     m_mainButton->SetEnableButton(3, true);
@@ -469,19 +526,6 @@ void GameMainLayer::tickStateMenu(float) {
     UpdateStatusBar(true);
     ShowIconAdView(true);
     m_state = kStateGame;
-}
-
-void GameMainLayer::tickStateInitAlbum(float) {
-    ShowIconAdView(false);
-    Save();
-    MyAPI::PlayEffectAsync("se02", false);
-    m_isInitPopup = true;
-    m_state = kStateAlbum;
-}
-
-// The album pop-up joins here; until it does, it closes as soon as it opens.
-void GameMainLayer::tickStateAlbum(float dt) {
-    tickStateMenu(dt);
 }
 
 void GameMainLayer::tickStateInitShare(float) {
@@ -588,6 +632,8 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
             m_pushSprite = nullptr;
         }
         m_mainButton->TouchCancel();
+        if (m_menu) m_menu->TouchCancel();
+        if (m_album) m_album->TouchCancel();
     }
     // The letter's and the tutorial's buttons hold touches of their own.
     if (m_remittance) m_remittance->TouchesCancelled(touches);
@@ -596,18 +642,33 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
     LayerBase::touchesCancelled(touches, event);
 }
 
-// While a pop-up is open the main buttons take the captured touch first; the menu and the album
-// pop-ups, once they exist, follow them.
+// While a pop-up is open the main buttons take the captured touch first, then the pop-up on top;
+// one that lies under another gets nothing.
 void GameMainLayer::TouchesBeganStatePopup(engine::TouchSet* touches) {
-    if (engine::Touch* touch = GetTouch(touches, true)) m_mainButton->TouchBegan(touch);
+    engine::Touch* touch = GetTouch(touches, true);
+    if (!touch) return;
+    const int state = m_state;
+    m_mainButton->TouchBegan(touch);
+    if (state == kStateMenu && m_menu) m_menu->TouchBegan(touch);
+    if (state == kStateAlbum && m_album) m_album->TouchBegan(touch);
 }
 
 void GameMainLayer::TouchesMovedStatePopup(engine::TouchSet* touches) {
-    if (engine::Touch* touch = GetTouch(touches, false)) m_mainButton->TouchMoved(touch);
+    engine::Touch* touch = GetTouch(touches, false);
+    if (!touch) return;
+    const int state = m_state;
+    m_mainButton->TouchMoved(touch);
+    if (state == kStateMenu && m_menu) m_menu->TouchMoved(touch);
+    if (state == kStateAlbum && m_album) m_album->TouchMoved(touch);
 }
 
 void GameMainLayer::TouchesEndedStatePopup(engine::TouchSet* touches) {
-    if (engine::Touch* touch = GetTouch(touches, false)) m_mainButton->TouchEnded(touch);
+    engine::Touch* touch = GetTouch(touches, false);
+    if (!touch) return;
+    const int state = m_state;
+    m_mainButton->TouchEnded(touch);
+    if (state == kStateMenu && m_menu) m_menu->TouchEnded(touch);
+    if (state == kStateAlbum && m_album) m_album->TouchEnded(touch);
 }
 
 void GameMainLayer::TouchesBeganStateGame(engine::TouchSet* touches) {
@@ -725,17 +786,41 @@ void GameMainLayer::PayPendingBonus() {
 
 void GameMainLayer::MainButtonNodeDelegatePushButton(int button) {
     if (button == 1) {
-        for (int b = 1; b <= 3; ++b)
-            m_mainButton->SetEnableButton(b, false);
-        m_state = kStateInitAlbum;
+        if (!m_album) {
+            for (int b = 1; b <= 3; ++b)
+                m_mainButton->SetEnableButton(b, false);
+            m_state = kStateInitAlbum;
+        }
     } else if (button == 3) {
-        for (int b = 1; b <= 3; ++b)
-            m_mainButton->SetEnableButton(b, false);
-        m_state = kStateInitMenu;
+        if (!m_menu) {
+            for (int b = 1; b <= 3; ++b)
+                m_mainButton->SetEnableButton(b, false);
+            m_state = kStateInitMenu;
+        }
     } else if (button == 2) {
-        Load(); // no pop-up is open that could hold the close back
+        ClosePopup();
     }
     if (AdMediationManager::sharedAdMediationManager()->IsEnablePopupAdRandom()) MyAPI::ShowPopupAdView(-1);
+}
+
+// The close button acts only on idle pop-ups; the album goes first, then the menu, then the room
+// resumes at once while they fade out.
+void GameMainLayer::ClosePopup() {
+    if (m_album) {
+        if (!m_album->IsStateIdle()) return;
+        MyAPI::PlayEffectAsync("se02", false);
+        for (int b = 1; b <= 3; ++b)
+            m_mainButton->SetEnableButton(b, false);
+        m_album->Destroy();
+    }
+    if (m_menu) {
+        if (!m_menu->IsStateIdle()) return;
+        MyAPI::PlayEffectAsync("se02", false);
+        for (int b = 1; b <= 3; ++b)
+            m_mainButton->SetEnableButton(b, false);
+        m_menu->Destroy();
+    }
+    Load();
 }
 
 void GameMainLayer::TalkNodeDelegateFinishFadeOut() {

@@ -33,6 +33,8 @@ class BeginMonthNode;
 class EndMonthNode;
 class RemittanceNode;
 class TutorialNode;
+class MenuNode;
+class AlbumNode;
 
 class GameMainLayer : public LayerBase,
                       public ItemInfoDelegate,
@@ -76,8 +78,8 @@ public:
     void touchesBegan(engine::TouchSet* touches, engine::Event* event) override;
     void touchesMoved(engine::TouchSet* touches, engine::Event* event) override;
     void touchesEnded(engine::TouchSet* touches, engine::Event* event) override;
-    // Releases the share button, the main buttons, the tap buttons and the items' touch without
-    // firing any of them.
+    // Releases the share button, the main buttons, the tap buttons, the pop-ups' presses and the
+    // items' touch without firing any of them.
     void touchesCancelled(engine::TouchSet* touches, engine::Event* event) override;
     void EnterBackground() override;
     void EnterForeground() override;
@@ -126,6 +128,8 @@ public:
     bool IsOpening() const { return m_isOpening != 0; }
     engine::Sprite* GetShareButton() const { return m_shareButton; }
     engine::SpriteBatchNode* GetCharBatch() const { return m_batchChar; }
+    MenuNode* GetMenu() const { return m_menu; }
+    AlbumNode* GetAlbum() const { return m_album; }
     TimeCountUtil& GetSpawnTime() { return *m_spawnTime; }
     float GetSpawnInterval() const { return m_spawnInterval; }
 
@@ -163,6 +167,8 @@ private:
     void TouchesEndedStatePopup(engine::TouchSet* touches);
 
     void PayPendingBonus();
+    void ClosePopup();
+    void ClosePopupEnd();
     int MonthIndex() const;
     void RemoveAllItems();
 
@@ -183,6 +189,8 @@ private:
     std::unique_ptr<TimeCountUtil> m_spawnTime;
     SerifNodeInGame* m_serif = nullptr;
     TutorialNode* m_tutorial = nullptr;
+    MenuNode* m_menu = nullptr;
+    AlbumNode* m_album = nullptr;
     std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
     // The floor's last depth order, as indices into the items, then the visitors.
