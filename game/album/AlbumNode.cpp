@@ -93,7 +93,8 @@ void AlbumNode::SetEnableTouch(bool enable) {
 
 void AlbumNode::UpdateScrollTouch() {
     if (!m_scrollView) return;
-    m_scrollView->SetEnableTouch(m_state == kStateIdle && m_enableTouch && m_content && m_content->IsStateIdle());
+    m_scrollView->SetEnableTouch(m_state == kStateIdle && m_enableTouch && m_content &&
+                                 m_content->IsStateIdle());
 }
 
 void AlbumNode::tickStateInitShow(float /*dt*/) {
@@ -128,7 +129,8 @@ void AlbumNode::tickStateShow(float dt) {
         MyAPI::PlayEffectAsync(kOpenSound, false);
         m_title->setPosition(kTitlePos + engine::Vec2(0, kTitleDrop));
         m_title->setVisible(true);
-        m_title->runAction(engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, kTitlePos), kTitleEaseRate));
+        m_title->runAction(
+            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, kTitlePos), kTitleEaseRate));
         m_cover->setVisible(false);
         m_timer = kTitleSeconds;
         m_step = 6;

@@ -76,11 +76,13 @@ constexpr int32_t kStateSeen = 2;
 constexpr int kBonusTypeTaken = 3;
 
 engine::Vec2 ItemSlotPos(int i, float e) {
-    return {kSlotLeft + kSlotPitch * float(i % kSlotsPerRow), kItemTopRowY + e - kSlotPitch * float(i / kSlotsPerRow)};
+    return {kSlotLeft + kSlotPitch * float(i % kSlotsPerRow),
+            kItemTopRowY + e - kSlotPitch * float(i / kSlotsPerRow)};
 }
 
 engine::Vec2 CharSlotPos(int j, float e) {
-    return {kSlotLeft + kSlotPitch * float(j % kSlotsPerRow), kCharTopRowY + e - kSlotPitch * float(j / kSlotsPerRow)};
+    return {kSlotLeft + kSlotPitch * float(j % kSlotsPerRow),
+            kCharTopRowY + e - kSlotPitch * float(j / kSlotsPerRow)};
 }
 
 } // namespace
@@ -106,7 +108,8 @@ bool AlbumNodeChild::Init(float extraHeight, MainButtonNode* mainButtons) {
     background->setPosition(engine::Vec2(kContentWidth / 2, kBackgroundY + e));
     m_batchSlot->addChild(background, kBatchZ);
 
-    engine::Sprite* itemsHeader = engine::Sprite::createWithTexture(m_batchSlot->getTexture(), kItemsHeaderRect);
+    engine::Sprite* itemsHeader =
+        engine::Sprite::createWithTexture(m_batchSlot->getTexture(), kItemsHeaderRect);
     itemsHeader->setPosition(engine::Vec2(kContentWidth / 2, kItemsHeaderY + e));
     m_batchSlot->addChild(itemsHeader, kBatchZ);
 
@@ -114,7 +117,8 @@ bool AlbumNodeChild::Init(float extraHeight, MainButtonNode* mainButtons) {
     for (int i = 0; i < ItemInfoDefine::GetItemTypeCount(); ++i)
         AddEntry(ItemInfo::kKindItem, i, settings->GetItemState(i), ItemSlotPos(i, e));
 
-    engine::Sprite* charsHeader = engine::Sprite::createWithTexture(m_batchSlot->getTexture(), kCharsHeaderRect);
+    engine::Sprite* charsHeader =
+        engine::Sprite::createWithTexture(m_batchSlot->getTexture(), kCharsHeaderRect);
     charsHeader->setPosition(engine::Vec2(kContentWidth / 2, kCharsHeaderY + e));
     m_batchSlot->addChild(charsHeader, kBatchZ);
 
@@ -137,8 +141,8 @@ bool AlbumNodeChild::Init(float extraHeight, MainButtonNode* mainButtons) {
 
 ItemInfo* AlbumNodeChild::AddEntry(int kind, int index, int32_t state, engine::Vec2 pos) {
     ItemInfo* entry = ItemInfo::create(kind, index, state);
-    entry->m_slotSprite =
-        engine::Sprite::createWithTexture(m_batchSlot->getTexture(), state != 0 ? kFrameRect : kFrameEmptyRect);
+    entry->m_slotSprite = engine::Sprite::createWithTexture(m_batchSlot->getTexture(),
+                                                            state != 0 ? kFrameRect : kFrameEmptyRect);
     entry->m_slotSprite->setPosition(pos);
     m_batchSlot->addChild(entry->m_slotSprite, kBatchZ);
 
@@ -159,7 +163,8 @@ ItemInfo* AlbumNodeChild::AddEntry(int kind, int index, int32_t state, engine::V
         RefreshItem(entry);
     } else {
         if (state > 0) {
-            const engine::Rect iconRect(float(index % kIconsPerRow) * kIconSize, kCharIconTop, kIconSize, kIconSize);
+            const engine::Rect iconRect(float(index % kIconsPerRow) * kIconSize, kCharIconTop, kIconSize,
+                                        kIconSize);
             entry->m_iconSprite = engine::Sprite::createWithTexture(m_batchIcon->getTexture(), iconRect);
             entry->m_iconSprite->setScale(kCharIconScale);
             entry->m_iconSprite->setPosition(pos);
@@ -235,7 +240,8 @@ void AlbumNodeChild::tickStateInitShowPopup(float /*dt*/) {
         view->StopScroll();
         view->SetEnableTouch(false);
     }
-    m_popup = AlbumNodePopup::create(m_popupOrigin, ConvertPosChild(kPopupTarget), m_popupKind, m_popupIndex, this);
+    m_popup =
+        AlbumNodePopup::create(m_popupOrigin, ConvertPosChild(kPopupTarget), m_popupKind, m_popupIndex, this);
     addChild(m_popup, kOverlayZ);
     m_state = kStateShowPopup;
 }
@@ -345,7 +351,8 @@ void AlbumNodeChild::TouchMovedStateIdle(engine::Touch* touch) {
     const engine::Vec2 location = touch->getLocation();
     if (!GetContentRect().containsPoint(location)) return;
     const engine::Vec2 pos = ConvertPosChild(location);
-    if (m_pressedEntry && (!MyAPI::IsHit(m_pressedEntry->m_slotSprite, pos, kSlotMargin) || IsScrolledSincePress())) {
+    if (m_pressedEntry &&
+        (!MyAPI::IsHit(m_pressedEntry->m_slotSprite, pos, kSlotMargin) || IsScrolledSincePress())) {
         TintEntry(m_pressedEntry, kWhite);
         m_pressedEntry = nullptr;
     }

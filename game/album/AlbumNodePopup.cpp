@@ -85,8 +85,8 @@ bool AlbumNodePopup::Init(engine::Vec2 origin, engine::Vec2 target, int kind, in
         const int t = ItemInfoDefine::GetTextureIndex(index);
         const int u = t + 1;
         pictureRect = engine::Rect(float(u % kItemPicturesPerRow) * kPictureSize,
-                                   float(u / kItemPicturesPerRow) * kPictureSize + kItemPictureTop, kPictureSize,
-                                   kPictureSize);
+                                   float(u / kItemPicturesPerRow) * kPictureSize + kItemPictureTop,
+                                   kPictureSize, kPictureSize);
         // The entry without a picture number of its own has texts without a number.
         nameKey = t < 0 ? "ItemName" : Numbered("ItemName", t);
         textKey = t < 0 ? "ItemText" : Numbered("ItemText", t);
@@ -105,15 +105,15 @@ bool AlbumNodePopup::Init(engine::Vec2 origin, engine::Vec2 target, int kind, in
     MyAPI::GetString(nameKey, name, kLanguage);
     MyAPI::GetString(textKey, text, kLanguage);
     if (!name.empty()) {
-        m_name = engine::Label::create(name, kFontName, kNameFontSize, engine::Size(), engine::TextHAlign::Center,
-                                       engine::TextVAlign::Center);
+        m_name = engine::Label::create(name, kFontName, kNameFontSize, engine::Size(),
+                                       engine::TextHAlign::Center, engine::TextVAlign::Center);
         m_name->setColor(kTextColor);
         m_name->setPosition(kNamePos);
         addChild(m_name, kZOrder);
     }
     if (!text.empty()) {
-        m_text = TextDrawNode::create(text, kFontName, kTextFontSize, engine::Size(), TextDrawNode::kHAlignLeft,
-                                      TextDrawNode::kVAlignCenter, true);
+        m_text = TextDrawNode::create(text, kFontName, kTextFontSize, engine::Size(),
+                                      TextDrawNode::kHAlignLeft, TextDrawNode::kVAlignCenter, true);
         m_text->m_lineSpacing = kTextLineSpacing;
         m_text->setAnchorPoint(engine::Vec2(0, 0.5f));
         m_text->setColor(kTextColor);
@@ -130,9 +130,9 @@ bool AlbumNodePopup::Init(engine::Vec2 origin, engine::Vec2 target, int kind, in
     // Grows out of the tapped slot.
     setPosition(origin);
     setScale(0);
-    auto* grow = engine::Spawn::create({engine::EaseOut::create(engine::ScaleTo::create(kGrowSeconds, kGrowScale),
-                                                                kGrowEaseRate),
-                                        engine::MoveTo::create(kGrowSeconds, target)});
+    auto* grow = engine::Spawn::create(
+        {engine::EaseOut::create(engine::ScaleTo::create(kGrowSeconds, kGrowScale), kGrowEaseRate),
+         engine::MoveTo::create(kGrowSeconds, target)});
     runAction(engine::Sequence::create({grow, engine::ScaleTo::create(kSettleSeconds, 1.0f)}));
     return true;
 }

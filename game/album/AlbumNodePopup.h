@@ -23,10 +23,12 @@ public:
                                   AlbumNodePopupDelegate* delegate) {
         return engine::createAutoreleased<AlbumNodePopup>(origin, target, kind, index, delegate);
     }
-    bool init(engine::Vec2 origin, engine::Vec2 target, int kind, int index, AlbumNodePopupDelegate* delegate) {
+    bool init(engine::Vec2 origin, engine::Vec2 target, int kind, int index,
+              AlbumNodePopupDelegate* delegate) {
         return Init(origin, target, kind, index, delegate);
     }
-    bool Init(engine::Vec2 origin, engine::Vec2 target, int kind, int index, AlbumNodePopupDelegate* delegate);
+    bool Init(engine::Vec2 origin, engine::Vec2 target, int kind, int index,
+              AlbumNodePopupDelegate* delegate);
 
     void TouchBegan(engine::Touch* touch);
     void TouchMoved(engine::Touch* touch);

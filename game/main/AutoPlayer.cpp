@@ -1,11 +1,18 @@
 #include "game/main/AutoPlayer.h"
 
+#include "engine/actions/Action.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "game/CSettings.h"
+#include "game/album/AlbumNode.h"
+#include "game/album/AlbumNodeChild.h"
+#include "game/album/AlbumNodePopup.h"
+#include "game/album/ScrollViewLocal.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/MainButtonNode.h"
 #include "game/main/MessageWaitButton.h"
+#include "game/menu/MenuNode.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +21,12 @@ namespace {
 
 constexpr int kTouchId = 77; // apart from the mouse (0) and fingers (1 and up)
 constexpr engine::Vec2 kMainCharPoint{160, 240};
+// A column of the album's grid with no slot in it: drags there press nothing.
+constexpr float kAlbumBlankX = 88;
+
+engine::Vec2 OnScreen(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 MessageWaitButton* FindWaitingButton(engine::Node* node) {
     if (!node || !node->isVisible()) return nullptr;
@@ -49,7 +62,12 @@ void AutoPlayer::Step() {
     }
     if (!director->getRunningScene()) return;
     if (TapWaitButton()) return;
-    if (GameMainLayer* room = GameMainLayer::Current(); room && room->isRunning()) PlayRoom(room);
+    GameMainLayer* room = GameMainLayer::Current();
+    if (!room || !room->isRunning()) return;
+    if (room->GetState() == GameMainLayer::kStateMenu || room->GetState() == GameMainLayer::kStateAlbum)
+        PlayPopup(room);
+    else
+        PlayRoom(room);
 }
 
 bool AutoPlayer::TapWaitButton() {
@@ -67,20 +85,25 @@ engine::Vec2 AutoPlayer::ButtonPoint(GameMainLayer* room, int button) const {
     return sprite->getParent()->convertToWorldSpace(sprite->getPosition());
 }
 
+void AutoPlayer::OpenPopup(GameMainLayer* room, int button) {
+    Tap(ButtonPoint(room, button));
+    m_albumLooks = 1 + Roll(3);
+    m_cooldown = 30;
+}
+
 void AutoPlayer::PlayRoom(GameMainLayer* room) {
     if (room->GetState() != GameMainLayer::kStateGame) return;
-    if (m_popupStep == 1) {
-        Tap(ButtonPoint(room, MainButtonNode::kButtonClose));
-        m_popupStep = 0;
-        m_cooldown = 20;
+    m_cooldown = 15 + Roll(45);
+    // A marked button promises the month's bonus: a person goes for it soon.
+    const int bonus = CSettings::sharedSettings()->m_bonusType;
+    if ((bonus == MainButtonNode::kBonusAlbum || bonus == MainButtonNode::kBonusMenu) && Roll(4) == 0) {
+        OpenPopup(room, bonus == MainButtonNode::kBonusAlbum ? MainButtonNode::kButtonAlbum
+                                                             : MainButtonNode::kButtonMenu);
         return;
     }
-    m_cooldown = 15 + Roll(45);
     int roll = Roll(1000);
     if (roll < 4) { // now and then a look at the menu or the album
-        Tap(ButtonPoint(room, Roll(2) ? MainButtonNode::kButtonMenu : MainButtonNode::kButtonAlbum));
-        m_popupStep = 1;
-        m_cooldown = 90;
+        OpenPopup(room, Roll(2) ? MainButtonNode::kButtonMenu : MainButtonNode::kButtonAlbum);
         return;
     }
     if (roll < 30) {
@@ -125,4 +148,80 @@ void AutoPlayer::Swipe(GameMainLayer* room) {
     }
     m_gesture.push_back({engine::TouchPhase::Ended, points.back()});
     ++m_taps;
+}
+
+void AutoPlayer::PlayPopup(GameMainLayer* room) {
+    // The close button is lit only while the pop-up on top is idle.
+    if (room->GetMainButton()->GetButton(MainButtonNode::kButtonClose)->getOpacity() != 255) return;
+    if (room->GetState() == GameMainLayer::kStateMenu)
+        PlayMenu(room);
+    else
+        PlayAlbum(room);
+}
+
+void AutoPlayer::PlayMenu(GameMainLayer* room) {
+    MenuNode* menu = room->GetMenu();
+    if (!menu || !menu->IsStateIdle()) return;
+    if (const engine::Sprite* bonus = menu->GetBonus()) {
+        Tap(OnScreen(bonus));
+        m_cooldown = 20;
+        return;
+    }
+    Tap(ButtonPoint(room, MainButtonNode::kButtonClose));
+    m_cooldown = 30;
+}
+
+void AutoPlayer::DragList(float dy) {
+    // From the lower or the upper part of the list, in four moves of one frame each: a flick.
+    const float from = dy > 0 ? 160 : 430;
+    m_gesture.push_back({engine::TouchPhase::Began, {kAlbumBlankX, from}});
+    for (int s = 1; s <= 4; ++s)
+        m_gesture.push_back({engine::TouchPhase::Moved, {kAlbumBlankX, from + dy * float(s) / 4}});
+    m_gesture.push_back({engine::TouchPhase::Ended, {kAlbumBlankX, from + dy}});
+    ++m_taps;
+}
+
+void AutoPlayer::PlayAlbum(GameMainLayer* room) {
+    AlbumNode* album = room->GetAlbum();
+    if (!album || !album->IsStateIdle() || !album->GetContent()) return;
+    AlbumNodeChild* content = album->GetContent();
+    if (content->GetState() == AlbumNodeChild::kStateShowPopup) {
+        AlbumNodePopup* popup = content->GetPopup();
+        if (!popup || popup->numberOfRunningActions() > 0) return; // still growing
+        Tap(OnScreen(popup->GetCloseButton()));
+        m_cooldown = 20;
+        return;
+    }
+    if (!content->IsStateIdle() || album->GetScrollView()->isDecelerating()) return;
+    const engine::Rect view = content->GetContentRect();
+    m_cooldown = 20 + Roll(30);
+    if (const engine::Sprite* figure = content->GetBonusFigure()) {
+        const engine::Vec2 at = OnScreen(figure);
+        if (at.y < view.minY() + 36) // the list's end leaves it 44 above the view's bottom
+            DragList(180);
+        else if (at.y > view.maxY() - 48)
+            DragList(-180);
+        else
+            Tap(at);
+        return;
+    }
+    if (m_albumLooks <= 0) {
+        Tap(ButtonPoint(room, MainButtonNode::kButtonClose));
+        m_cooldown = 30;
+        return;
+    }
+    --m_albumLooks;
+    // Entries the player can see whole.
+    std::vector<engine::Vec2> seen;
+    for (const auto& entry : content->GetEntries()) {
+        if (entry->m_state <= 0) continue;
+        const engine::Vec2 at = OnScreen(entry->m_slotSprite);
+        if (at.y > view.minY() + 32 && at.y < view.maxY() - 32) seen.push_back(at);
+    }
+    if (!seen.empty() && Roll(3) > 0) {
+        Tap(seen[size_t(Roll(int(seen.size())))]);
+        m_cooldown = 60 + Roll(60); // reads the entry
+        return;
+    }
+    DragList(float(Roll(2) ? 1 : -1) * float(60 + Roll(140)));
 }

@@ -29,6 +29,11 @@ private:
 
     bool TapWaitButton();
     void PlayRoom(GameMainLayer* room);
+    void OpenPopup(GameMainLayer* room, int button);
+    void PlayPopup(GameMainLayer* room);
+    void PlayMenu(GameMainLayer* room);
+    void PlayAlbum(GameMainLayer* room);
+    void DragList(float dy);
     void Tap(engine::Vec2 point);
     void Swipe(GameMainLayer* room);
     engine::Vec2 ButtonPoint(GameMainLayer* room, int button) const;
@@ -37,6 +42,6 @@ private:
     std::mt19937 m_rng;
     std::deque<Gesture> m_gesture; // one step a frame
     int m_cooldown = 0;
-    int m_popupStep = 0; // 0 none; 1 a pop-up was opened and waits to be closed
+    int m_albumLooks = 0; // what is left to do in the open album before closing it
     uint64_t m_taps = 0;
 };

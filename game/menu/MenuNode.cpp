@@ -154,7 +154,8 @@ void MenuNode::tickStateShow(float dt) {
         engine::Vec2 place = m_title->getPosition();
         m_title->setPosition(place + engine::Vec2(0, kTitleDrop));
         m_title->setVisible(true);
-        m_title->runAction(engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
+        m_title->runAction(
+            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
         m_cover->setVisible(false);
         m_timer = kTitleSeconds;
         m_step = 6;
@@ -212,8 +213,8 @@ void MenuNode::InitScreen() {
         engine::Vec2 pos = FromTop(kBonusPos);
         m_bonus->setPosition(pos);
         m_batchChar->addChild(m_bonus, kBatchZ);
-        auto* up = engine::EaseInOut::create(engine::MoveTo::create(kBonusBobSeconds, pos + engine::Vec2(0, kBonusBob)),
-                                             kBonusEaseRate);
+        auto* up = engine::EaseInOut::create(
+            engine::MoveTo::create(kBonusBobSeconds, pos + engine::Vec2(0, kBonusBob)), kBonusEaseRate);
         auto* down = engine::EaseInOut::create(
             engine::MoveTo::create(kBonusBobSeconds, pos - engine::Vec2(0, kBonusBob)), kBonusEaseRate);
         m_bonus->runAction(engine::RepeatForever::create(engine::Sequence::create({up, down})));

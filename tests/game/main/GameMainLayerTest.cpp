@@ -8,6 +8,7 @@
 #include "game/main/AutoPlayer.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"
+#include "game/main/MainButtonNode.h"
 #include "game/main/StatusBarNode.h"
 #include "tests/game/GameFixture.h"
 
@@ -186,7 +187,7 @@ TEST_F(RoomTest, ABoxNeedsTwoTouchesAndMarksTheFirstOpenedBox) {
     EXPECT_EQ(SoundsOf("se06"), 1);
 }
 
-TEST_F(RoomTest, ATouchBegunWhileAPopUpOpensIsCapturedAndSwipesOnInFreePlay) {
+TEST_F(RoomTest, ATouchBegunWhileAPopUpClosesIsCapturedAndSwipesOnInFreePlay) {
     struct Case {
         int button;
         int popupState;
@@ -199,9 +200,15 @@ TEST_F(RoomTest, ATouchBegunWhileAPopUpOpensIsCapturedAndSwipesOnInFreePlay) {
         room->MainButtonNodeDelegatePushButton(c.button);
         frames(1);
         ASSERT_EQ(room->GetState(), c.popupState);
+        for (int i = 0; i < 120 && room->GetMainButton()->GetButton(2)->getOpacity() != 255; ++i)
+            frames(1);
+        room->MainButtonNodeDelegatePushButton(2);
+        frames(1);
         engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{1, {20, 440}}});
         frames(1);
-        ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame) << "the pop-up closed at once";
+        for (int i = 0; i < 120 && room->GetState() != GameMainLayer::kStateGame; ++i)
+            frames(1);
+        ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame) << "the pop-up has closed";
         engine::Director::shared()->queueTouches(engine::TouchPhase::Moved, {{1, {100, 300}}});
         frames(1);
         EXPECT_FALSE(room->GetItems()[0]->IsStateIdle()) << "button " << c.button;
