@@ -172,6 +172,10 @@ void TalkNodeSerif::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateWaitButton) TouchesEndedStateWaitButton(touches);
 }
 
+void TalkNodeSerif::TouchesCancelled(engine::TouchSet* touches) {
+    if (m_button) m_button->TouchesCancelled(touches);
+}
+
 void TalkNodeSerif::TouchesBeganStateWaitButton(engine::TouchSet* touches) {
     m_button->TouchesBegan(touches);
 }

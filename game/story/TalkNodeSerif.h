@@ -43,6 +43,8 @@ public:
     void TouchesBegan(engine::TouchSet* touches);
     void TouchesMoved(engine::TouchSet* touches);
     void TouchesEnded(engine::TouchSet* touches);
+    // Releases a press on the wait button without counting it as a tap.
+    void TouchesCancelled(engine::TouchSet* touches);
 
     int GetState() const { return m_state; }
     SerifNode* GetSerif() const { return m_serif; }

@@ -216,6 +216,29 @@ TEST_F(TalkNodeSerifTest, TouchesOnlyCountWhileTheButtonWaits) {
     EXPECT_EQ(untilDelete, int(std::ceil(0.25f / kDt)) + int(std::ceil(0.4f / kDt)));
 }
 
+TEST_F(TalkNodeSerifTest, ACancelledTouchReleasesTheButtonWithoutGoingOn) {
+    TalkNodeSerif* serif = make(kShort, engine::Point(320, -1));
+    ASSERT_GT(ticksUntilState(serif, TalkNodeSerif::kStateWaitButton), 0);
+    tickFrames(serif, 10);
+    MessageWaitButton* button = serif->GetWaitButton();
+    ASSERT_EQ(button->GetState(), MessageWaitButton::kStateWaitTap);
+    engine::Touch touch(1, kButton);
+    engine::TouchSet set{&touch};
+    serif->TouchesBegan(&set);
+    ASSERT_NE(button->GetPressedSprite(), nullptr);
+    serif->TouchesCancelled(&set);
+    EXPECT_EQ(button->GetPressedSprite(), nullptr);
+    EXPECT_EQ(button->GetCapturedTouch(), nullptr);
+    // The end of the cancelled touch, should it still come, fires nothing.
+    serif->TouchesEnded(&set);
+    tickFrames(serif, 40);
+    EXPECT_EQ(serif->GetState(), TalkNodeSerif::kStateWaitButton);
+    EXPECT_EQ(button->GetState(), MessageWaitButton::kStateWaitTap);
+    // A fresh tap still works.
+    tapAt(serif, kButton, 2);
+    EXPECT_EQ(button->GetState(), MessageWaitButton::kStateWaitInitDelete);
+}
+
 TEST_F(TalkNodeSerifTest, LongFramesStillFadeAndRemoveTheBubble) {
     TalkNodeSerif* serif = make(kShort, engine::Point(320, -1));
     ASSERT_GT(ticksUntilState(serif, TalkNodeSerif::kStateWaitButton, 10, 1.0f), 0);
