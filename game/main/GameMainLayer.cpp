@@ -26,6 +26,7 @@
 #include "game/main/TutorialNode.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
+#include "game/story/TalkNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +283,7 @@ void GameMainLayer::tickStateWaitFadeIn(float dt) {
         m_state = kStateInitEnding;
         break;
     case 1:
+        m_isTalkSequence = true; // a save before the talk starts must still bring it back
         m_state = kStateInitTalk;
         break;
     default:
@@ -330,12 +332,16 @@ void GameMainLayer::tickStateGame(float dt) {
 
 void GameMainLayer::tickStateInitTalk(float) {
     m_isTalkSequence = true;
+    m_talk = TalkNode::create(m_talkBackdrop, MonthIndex() + 1, this);
+    addChild(m_talk, 100);
     m_state = kStateTalk;
 }
 
-// The talk scenes join here; the room behind them is brought up to date as when a talk covers it.
-void GameMainLayer::tickStateTalk(float) {
-    TalkNodeDelegateFinishFadeOut();
+void GameMainLayer::tickStateTalk(float dt) {
+    m_talk->tick(dt);
+    if (!m_talk->IsWaitDelete()) return;
+    m_talk->removeFromParent();
+    m_talk = nullptr;
     m_state = kStateInitBeginMonth;
 }
 
@@ -452,6 +458,8 @@ void GameMainLayer::tickStateEndMonth(float dt) {
     m_settings->m_month = m_settings->m_month == 12 ? 1 : m_settings->m_month + 1;
     m_settings->m_bonusType = 0;
     UpdateMaxCount();
+    // From here until the letter has paid, a save must bring back the new month's talk.
+    m_isTalkSequence = true;
     m_state = kStateInitTalk;
 }
 
@@ -586,6 +594,8 @@ void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
         TouchesBeganStateGame(touches);
     else if (m_state == kStateOpening && m_opening)
         m_opening->TouchesBegan(touches);
+    else if (m_state == kStateTalk && m_talk)
+        m_talk->TouchesBegan(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesBegan(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -599,6 +609,8 @@ void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
         TouchesMovedStateGame(touches);
     else if (m_state == kStateOpening && m_opening)
         m_opening->TouchesMoved(touches);
+    else if (m_state == kStateTalk && m_talk)
+        m_talk->TouchesMoved(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesMoved(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -613,6 +625,8 @@ void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event
             TouchesEndedStateGame(touches);
         else if (m_state == kStateOpening && m_opening)
             m_opening->TouchesEnded(touches);
+        else if (m_state == kStateTalk && m_talk)
+            m_talk->TouchesEnded(touches);
         else if (m_state == kStateRemittance && m_remittance)
             m_remittance->TouchesEnded(touches);
         else if (m_state == kStateTutorial && m_tutorial)
@@ -639,6 +653,7 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
     if (m_remittance) m_remittance->TouchesCancelled(touches);
     if (m_tutorial) m_tutorial->TouchesCancelled(touches);
     if (m_opening) m_opening->TouchesCancelled(touches);
+    if (m_talk) m_talk->TouchesCancelled(touches);
     LayerBase::touchesCancelled(touches, event);
 }
 

@@ -28,6 +28,7 @@ class MainButtonNode;
 class MainCharNode;
 class BackTVNode;
 class OpeningNode;
+class TalkNode;
 class SerifNodeInGame;
 class BeginMonthNode;
 class EndMonthNode;
@@ -125,6 +126,7 @@ public:
     MainButtonNode* GetMainButton() const { return m_mainButton; }
     MainCharNode* GetMainChar() const { return m_mainChar; }
     OpeningNode* GetOpening() const { return m_opening; }
+    TalkNode* GetTalk() const { return m_talk; }
     bool IsOpening() const { return m_isOpening != 0; }
     engine::Sprite* GetShareButton() const { return m_shareButton; }
     engine::SpriteBatchNode* GetCharBatch() const { return m_batchChar; }
@@ -183,6 +185,7 @@ private:
     MainCharNode* m_mainChar = nullptr;
     BackTVNode* m_backTV = nullptr;
     OpeningNode* m_opening = nullptr;
+    TalkNode* m_talk = nullptr;
     BeginMonthNode* m_beginMonth = nullptr;
     EndMonthNode* m_endMonth = nullptr;
     RemittanceNode* m_remittance = nullptr;

@@ -89,17 +89,17 @@ TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
         EXPECT_LT(item->GetType(), 8) << "free items only";
     }
     EXPECT_EQ(SoundsOf("se09"), 0);
-    // The month title, the letter and the tutorial each wait for a tap on their button.
+    // The opening, the first talk, the month title, the letter and the tutorial each wait for taps.
     AutoPlayer player(1);
     std::vector<int> states;
-    for (int i = 0; i < 1200 && room->GetState() != GameMainLayer::kStateGame; ++i) {
+    for (int i = 0; i < 60 * 60 && room->GetState() != GameMainLayer::kStateGame; ++i) {
         if (states.empty() || states.back() != room->GetState()) states.push_back(room->GetState());
         player.Step();
         frames(1);
     }
     ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
-    for (int s :
-         {GameMainLayer::kStateBeginMonth, GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
+    for (int s : {GameMainLayer::kStateOpening, GameMainLayer::kStateTalk, GameMainLayer::kStateBeginMonth,
+                  GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
         EXPECT_NE(std::find(states.begin(), states.end(), s), states.end()) << "state " << s;
     EXPECT_EQ(room->GetMaxPoint(), 30);
     EXPECT_EQ(record()->m_money, 10000);

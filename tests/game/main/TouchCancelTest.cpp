@@ -11,6 +11,8 @@
 #include "game/main/RemittanceNode.h"
 #include "game/main/TutorialNode.h"
 #include "game/story/OpeningNode.h"
+#include "game/story/TalkNode.h"
+#include "game/story/TalkNodeSerif.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -147,6 +149,28 @@ TEST_F(TouchCancelTest, ACancelledTouchOnTheLettersAndTheTutorialsButtonsTapsNei
             frames(30);
             EXPECT_EQ(wait->GetState(), MessageWaitButton::kStateWaitTap) << "not tapped";
             EXPECT_EQ(wait->GetButton()->getColor(), engine::Color3B::white());
+            cancelled = true;
+        }
+        Tap(WorldOf(wait->GetButton()));
+        frames(1);
+    }
+    EXPECT_TRUE(cancelled);
+    // The first talk: a cancelled press on its line's button does not go on; taps do.
+    cancelled = false;
+    for (int i = 0; i < 60 * 120 && room->GetState() <= GameMainLayer::kStateTalk; ++i) {
+        TalkNode* talk = room->GetTalk();
+        TalkNodeSerif* line = talk ? talk->GetSerif() : nullptr;
+        MessageWaitButton* wait = line ? line->GetWaitButton() : nullptr;
+        if (!wait || wait->GetState() != MessageWaitButton::kStateWaitTap) {
+            frames(1);
+            continue;
+        }
+        if (!cancelled) {
+            PressAndCancel(WorldOf(wait->GetButton()));
+            frames(30);
+            EXPECT_EQ(wait->GetState(), MessageWaitButton::kStateWaitTap) << "not tapped";
+            EXPECT_EQ(wait->GetButton()->getColor(), engine::Color3B::white());
+            EXPECT_EQ(talk->GetSerif(), line);
             cancelled = true;
         }
         Tap(WorldOf(wait->GetButton()));
