@@ -1,9 +1,10 @@
 // Whole runs of the pennow program, each against its floor in the same run:
 // - start-up to the first main-game frame (hd), against SDL's start and the same pictures decoded
 //   by SDL_image (startup_floor);
-// - a headless autoplayed stretch of play, logic only: game time over real time;
+// - a headless autoplayed year, logic only (nothing drawn): game time over real time;
 // - the peak memory of a headless year with all three atlases loaded, against the atlases' decoded
-//   bytes (counters, in MB).
+//   bytes (counters, in MB): the resident peak, and the sampled peak of the process's own
+//   (anonymous) memory, which leaves out the shared libraries' code pages.
 #include <benchmark/benchmark.h>
 
 #include <SDL_image.h>
@@ -12,6 +13,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,8 +29,7 @@ namespace {
 // The frame by which the launch has cross-faded into the room: 0.5 s of splash, the preload, and
 // the 0.5 s fade at 60 frames a second.
 constexpr int kFirstRoomFrames = 70;
-// Game time of the play stretch: long enough for months of talk, letters and free play.
-constexpr int kPlayFrames = 600000;
+// 50,000 s of game time: about a year of the built-in player, talks, letters and free play.
 constexpr int kYearFrames = 3000000;
 const char* kRoomPictures[] = {"Default.png", "loading.png", "main.png", "main_char.png"};
 const char* kAtlases[] = {"main.png", "main_char.png", "main_event_char.png"};
@@ -34,10 +37,22 @@ const char* kAtlases[] = {"main.png", "main_char.png", "main_event_char.png"};
 struct RunResult {
     double seconds = 0;
     long maxRssKb = 0;
+    long maxAnonKb = 0; // sampled: the process's own memory, without the shared libraries' pages
     int status = -1;
 };
 
-RunResult Run(std::vector<std::string> args) {
+long AnonymousKb(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -52,7 +67,14 @@ RunResult Run(std::vector<std::string> args) {
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         struct rusage usage {};
         int status = 0;
-        ::wait4(pid, &status, 0, &usage);
+        if (sampleMemory) {
+            while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+                result.maxAnonKb = std::max(result.maxAnonKb, AnonymousKb(pid));
+                ::usleep(20000);
+            }
+        } else {
+            ::wait4(pid, &status, 0, &usage);
+        }
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.maxRssKb = usage.ru_maxrss;
         result.status = status;
@@ -69,8 +91,10 @@ std::string DataDir(const char* name) {
 }
 
 std::vector<std::string> Game(const std::string& dataDir, int frames, const std::string& size) {
-    return {PENNOW_BINARY, "--headless", "--frames", std::to_string(frames), "--seed", "3", "--clock",
-            "1800000000", "--size", size, "--offline", "--data-dir", dataDir};
+    return {PENNOW_BINARY, "--headless", "--frames",  std::to_string(frames),
+            "--seed",      "3",          "--clock",   "1800000000",
+            "--size",      size,         "--offline", "--data-dir",
+            dataDir};
 }
 
 void StartupFloor(benchmark::State& state) {
@@ -98,12 +122,12 @@ BENCHMARK(StartupToRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 void PlayLogicOnly(benchmark::State& state) {
     double speedup = 0;
     for (auto _ : state) {
-        auto args = Game(DataDir("play"), kPlayFrames, "320x480");
+        auto args = Game(DataDir("play"), kYearFrames, "320x480");
         args.push_back("--autoplay");
         RunResult r = Run(args);
         if (r.status != 0) state.SkipWithError("pennow failed");
         state.SetIterationTime(r.seconds);
-        speedup = (kPlayFrames / 60.0) / r.seconds;
+        speedup = (kYearFrames / 60.0) / r.seconds;
     }
     state.counters["game_over_real"] = speedup;
 }
@@ -125,12 +149,13 @@ void PeakMemoryYear(benchmark::State& state) {
     for (auto _ : state) {
         auto args = Game(DataDir("memory"), kYearFrames, hd ? "640x960" : "320x480");
         args.push_back("--autoplay");
-        r = Run(args);
+        r = Run(args, true);
         if (r.status != 0) state.SkipWithError("pennow failed");
         state.SetIterationTime(r.seconds);
     }
     const double atlases = AtlasMegabytes(std::string(PENNOW_ASSETS_DIR) + (hd ? "/hd" : ""));
     state.counters["peak_MB"] = double(r.maxRssKb) / 1000.0;
+    state.counters["peak_anon_MB"] = double(r.maxAnonKb) / 1000.0;
     state.counters["atlases_MB"] = atlases;
     state.counters["goal_MB"] = 1.2 * atlases + 10;
 }

@@ -22,7 +22,9 @@ MEASURES = [
     ("start-up to the first room frame, hd", "process_bench", "StartupToRoom", "StartupFloor", "time", 1.2),
     ("peak memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "memory", None),
     ("peak memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "memory", None),
-    ("autoplayed play, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
+    ("peak own memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "anon", None),
+    ("peak own memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "anon", None),
+    ("autoplayed year, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
     ("property list, 64,000 keys", "plist_bench", "BM_PlistOurs", "BM_PlistPugixml", "time", 2.0),
 ]
 
@@ -75,8 +77,8 @@ def main():
         elif kind == "speed":
             r = value(f, prog) / value(o, prog)
             row.update(ours=value(o, prog), floor=value(f, prog), ratio=r, goal=f">= {goal}x", met=r >= goal)
-        elif kind == "memory":
-            peak, atlases = o.get("peak_MB"), o.get("atlases_MB")
+        elif kind in ("memory", "anon"):
+            peak, atlases = o.get("peak_MB" if kind == "memory" else "peak_anon_MB"), o.get("atlases_MB")
             limit = 1.2 * atlases + 10
             row.update(ours=peak, floor=atlases, ratio=peak / atlases, goal=f"<= 1.2x + 10 = {limit:.1f}",
                        met=peak <= limit)
