@@ -9,6 +9,7 @@
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/BackendUnderTest.h"
 
+#include <GLES2/gl2.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +56,9 @@ protected:
         m_software = createHeadlessRenderBackend(kFrameW, kFrameH);
     }
     void TearDown() override {
+        if (m_gles) {
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the backend left a GL error behind";
+        }
         EngineTest::TearDown();
         AutoreleasePool::shared().drain();
         m_gles.reset();
@@ -125,6 +129,32 @@ TEST_F(Gles2RenderBackendTest, OneDrawPerRunOfTheSameTextureBlendAndClip) {
     frameOf(*m_gles, clipped, Color4B(0, 0, 0, 255));
     EXPECT_EQ(m_gles->lastQuadCount(), 3u);
     EXPECT_EQ(m_gles->lastDrawCalls(), 3u);
+}
+
+TEST_F(Gles2RenderBackendTest, ARunLongerThanOneIndexBufferIsSplit) {
+    // 10000 one-point quads in one texture: more than a 16-bit index buffer holds in one draw.
+    Texture2D* white = Texture2D::createWithImage(solid(1, 1, {255, 255, 255, 255}), 1);
+    DrawList list;
+    for (int i = 0; i < 10000; ++i) {
+        float x = float(i % 100), y = float(i / 100);
+        const Color4B c(255, 255, 255, 255);
+        const Vertex v[4] = {
+            {{x, y}, 0, 1, c}, {{x + 1, y}, 1, 1, c}, {{x, y + 1}, 0, 0, c}, {{x + 1, y + 1}, 1, 0, c}};
+        list.addQuad(white, v, BlendFunc::alpha());
+    }
+    m_gles->render(list, Viewport::showAll(kFrameW, kFrameH, Size(320, 480)), Color4B(0, 0, 0, 255));
+    Image frame;
+    ASSERT_TRUE(m_gles->readFrame(frame));
+    EXPECT_EQ(m_gles->lastQuadCount(), 10000u);
+    EXPECT_EQ(m_gles->lastDrawCalls(), 2u);
+    // Every quad is there, on both sides of the split, and nothing beyond the square.
+    int missing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            missing += at(frame, 40 + x, 480 - 1 - y) != Px{255, 255, 255, 255};
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(at(frame, 40 + 100, 480 - 1 - 99), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(at(frame, 40 + 50, 480 - 1 - 100), (Px{0, 0, 0, 255}));
 }
 
 TEST_F(Gles2RenderBackendTest, TheWindowFrameIsReadTopFirstWithItsBorders) {

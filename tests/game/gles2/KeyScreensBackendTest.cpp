@@ -1,6 +1,7 @@
 // The game's key screens (the month's title card, the remittance letter, the room in free play)
 // drawn by the software renderer and by the GL ES 2 backend on an off-screen EGL context, at a
-// phone's 640 x 960 with the hd pictures: both must show the same picture.
+// phone's 640 x 960 with the hd pictures and at 320 x 480 with the normal ones: both backends must
+// show the same picture.
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
 #include "engine/render/Texture2D.h"
@@ -14,16 +15,21 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 960;
+struct Resolution {
+    int width, height;
+    float scale; // 2: the hd pictures
+};
 
-class KeyScreensBackendTest : public GameTest {
+class KeyScreensBackendTest : public GameTest, public ::testing::WithParamInterface<Resolution> {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::FileUtils::shared()->setResourceDirectory("hd");
+        kWidth = GetParam().width;
+        kHeight = GetParam().height;
+        engine::FileUtils::shared()->setResourceDirectory(GetParam().scale == 2 ? "hd" : "");
         auto* d = engine::Director::shared();
-        d->setFrameSize(engine::Size(kWidth, kHeight));
-        d->setContentScaleFactor(2);
+        d->setFrameSize(engine::Size(float(kWidth), float(kHeight)));
+        d->setContentScaleFactor(GetParam().scale);
         m_software = engine::createHeadlessRenderBackend(kWidth, kHeight);
         m_target = std::make_unique<GlesTarget>(kWidth, kHeight);
         m_gles = m_target->makeBackend();
@@ -62,11 +68,13 @@ protected:
         ASSERT_TRUE(m_gles->renderOffscreen(list, v, engine::Color4B(0, 0, 0, 255), gl));
         // Small: the two rasterisers may place an edge pixel or a text's glyph a little apart.
         PixelDiff d = ComparePixels(gl, sw, 24);
-        std::printf("%s, GL ES 2 against software: %s\n", screen, ::testing::PrintToString(d).c_str());
+        std::printf("%s at %dx%d, GL ES 2 against software: %s\n", screen, kWidth, kHeight,
+                    ::testing::PrintToString(d).c_str());
         EXPECT_LT(d.fractionOver(), 0.01) << screen << ": " << d;
         EXPECT_LT(d.meanDiff, 1.5) << screen << ": " << d;
     }
 
+    int kWidth = 0, kHeight = 0;
     engine::RefPtr<GameMainLayer> room;
     AutoPlayer player{3};
     std::unique_ptr<engine::RenderBackend> m_software;
@@ -74,7 +82,14 @@ protected:
     std::unique_ptr<engine::Gles2RenderBackend> m_gles;
 };
 
-TEST_F(KeyScreensBackendTest, TitleLetterAndRoomLookTheSameOnBothBackends) {
+INSTANTIATE_TEST_SUITE_P(Sizes, KeyScreensBackendTest,
+                         ::testing::Values(Resolution{640, 960, 2}, Resolution{320, 480, 1}),
+                         [](const ::testing::TestParamInfo<Resolution>& info) {
+                             return info.param.scale == 2 ? std::string("Hd640x960")
+                                                          : std::string("Sd320x480");
+                         });
+
+TEST_P(KeyScreensBackendTest, TitleLetterAndRoomLookTheSameOnBothBackends) {
     engine::Scene* scene = GameMainLayer::scene();
     engine::Director::shared()->runWithScene(scene);
     room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
