@@ -384,6 +384,10 @@ void HttpClient::shutdown() {
     s_client = nullptr;
 }
 
+bool HttpClient::waitForRequests(std::chrono::milliseconds timeout) {
+    return s_client ? s_client->waitUntilIdle(timeout) : true;
+}
+
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() = default;

@@ -30,6 +30,8 @@ public:
     // call-backs never run; targets are released). The next shared() starts afresh. Not from a
     // call-back.
     static void shutdown();
+    // waitUntilIdle on the shared client when it was created; true at once when it was not.
+    static bool waitForRequests(std::chrono::milliseconds timeout);
 
     void send(HttpRequest* request);
 

@@ -5,6 +5,7 @@
 #include "commonlib/GameRandom.h"
 #include "commonlib/GoogleAnalyticsManager.h"
 #include "commonlib/MyAPI.h"
+#include "commonlib/MyIconAdNode.h"
 #include "commonlib/StepTimer.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
@@ -71,6 +72,13 @@ constexpr int kBonusInAlbum = 1, kBonusInMenu = 2;
 constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
 constexpr int kTagEnding1 = 90, kTagEnding4 = 93;
 
+// The room's icon-ad row: one icon centred at (32, 70) from the top, every group of apps.
+constexpr engine::Vec2 kIconAdCentre{32, 70};
+constexpr int kIconAdMaxIcons = 1;
+constexpr float kIconAdScale = 0.84f;
+constexpr float kIconAdGap = 23;
+constexpr int kIconAdGroup = -1;
+
 const char* kScreenName = "PennowGameMainLayer";
 const char* kScreenShotName = "ScreenShot.png";
 
@@ -135,8 +143,14 @@ bool GameMainLayer::init() {
     m_backTV = BackTVNode::create();
     m_backTV->setPosition(FromTop(160, 336));
     addChild(m_backTV, 5);
-    // The host draws the icon ads where it can; the game's own icon-ad row comes with the ads.
-    if (MyAPI::IsEnableIconAdView()) m_iconAdViewId = MyAPI::MakeIconAdView(0, {32, 70}, 1, false, 48, 24);
+    // The host draws the icon ads where it can; elsewhere the game draws its own row.
+    if (MyAPI::IsEnableIconAdView()) {
+        m_iconAdViewId = MyAPI::MakeIconAdView(0, kIconAdCentre, 1, false, 48, 24);
+    } else {
+        m_iconAdNode =
+            MyIconAdNode::create(kIconAdCentre, kIconAdMaxIcons, kIconAdScale, kIconAdGap, kIconAdGroup);
+        addChild(m_iconAdNode, 200);
+    }
 
     m_spawnTime = std::make_unique<TimeCountUtil>();
     m_spawnTime->m_timePause = m_settings->m_timePause;
@@ -289,6 +303,7 @@ void GameMainLayer::tickStateWaitFadeIn(float dt) {
     default:
         PayPendingBonus();
         ShowIconAdView(true);
+        if (m_iconAdNode) m_iconAdNode->UpdateIcon();
         m_state = kStateGame;
         break;
     }
@@ -648,6 +663,7 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
         m_mainButton->TouchCancel();
         if (m_menu) m_menu->TouchCancel();
         if (m_album) m_album->TouchCancel();
+        if (m_iconAdNode) m_iconAdNode->ToucheEnded(nullptr);
     }
     // The letter's and the tutorial's buttons hold touches of their own.
     if (m_remittance) m_remittance->TouchesCancelled(touches);
@@ -706,6 +722,7 @@ void GameMainLayer::TouchesBeganStateGame(engine::TouchSet* touches) {
         m_pushSprite = m_shareButton;
         m_shareButton->setColor(kPressTint);
     }
+    if (m_iconAdNode) m_iconAdNode->ToucheBegan(touches);
     m_mainButton->TouchBegan(touch);
 }
 
@@ -732,6 +749,7 @@ void GameMainLayer::TouchesEndedStateGame(engine::TouchSet* touches) {
         m_pushSprite = nullptr;
         m_state = kStateInitShare;
     }
+    if (m_iconAdNode) m_iconAdNode->ToucheEnded(touches);
     m_mainButton->TouchEnded(touch);
 }
 
@@ -1010,10 +1028,16 @@ void GameMainLayer::tickAdView(float dt) {
     if (m_adViewTime < float(m_settings->m_timeAdRefreshTime)) return;
     m_adViewTime = 0;
     MyAPI::RotateAdRandom();
+    if (m_iconAdNode) m_iconAdNode->UpdateIcon();
 }
 
 void GameMainLayer::ShowIconAdView(bool show) {
     bool value = show && MyAPI::IsInternetConnection();
+    if (m_iconAdNode) {
+        // Icon ads switched off by the ad settings hide the game's own row as well as the host's.
+        m_iconAdNode->setVisible(value && m_settings->m_enableIconAd);
+        if (!value) m_iconAdNode->ToucheEnded(nullptr);
+    }
     MyAPI::ShowHideIconAdView(m_iconAdViewId, value);
 }
 

@@ -36,6 +36,7 @@ class RemittanceNode;
 class TutorialNode;
 class MenuNode;
 class AlbumNode;
+class MyIconAdNode;
 
 class GameMainLayer : public LayerBase,
                       public ItemInfoDelegate,
@@ -129,6 +130,8 @@ public:
     TalkNode* GetTalk() const { return m_talk; }
     bool IsOpening() const { return m_isOpening != 0; }
     engine::Sprite* GetShareButton() const { return m_shareButton; }
+    MyIconAdNode* GetIconAdNode() const { return m_iconAdNode; }
+    int GetIconAdViewId() const { return m_iconAdViewId; }
     engine::SpriteBatchNode* GetCharBatch() const { return m_batchChar; }
     MenuNode* GetMenu() const { return m_menu; }
     AlbumNode* GetAlbum() const { return m_album; }
@@ -207,6 +210,7 @@ private:
     int m_subState = 0;
     int m_isOpening = 0;
     int m_maxPoint = 30;
+    MyIconAdNode* m_iconAdNode = nullptr;
     int m_iconAdViewId = 0;
     int m_lastSerifNo = -1;
     float m_spawnInterval = 3.0f;

@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopProgram.h"
 
 #include "commonlib/AppMainBase.h"
+#include "commonlib/ContentServer.h"
 #include "commonlib/GameClock.h"
 #include "commonlib/HostBridge.h"
 #include "engine/core/Director.h"
@@ -14,6 +15,7 @@
 #include "host/desktop/EngineDemo.h"
 #include "host/desktop/ScriptRunner.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,9 @@
 
 #ifndef PENNOW_ASSETS_DIR
 #define PENNOW_ASSETS_DIR "assets"
+#endif
+#ifndef PENNOW_CONTENT_DIR
+#define PENNOW_CONTENT_DIR "content"
 #endif
 
 namespace {
@@ -47,6 +52,33 @@ std::string DesktopProgram::AssetsDir() {
         if (std::filesystem::is_directory(beside, ec)) return beside.string();
     }
     return PENNOW_ASSETS_DIR;
+}
+
+std::string DesktopProgram::ContentDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path() / "content";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return PENNOW_CONTENT_DIR;
+}
+
+std::string DesktopProgram::FileUrlOf(const std::string& path) {
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    static const char* kHex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : absolute) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
 }
 
 int DesktopProgram::Main(int argc, char** argv) {
@@ -100,6 +132,8 @@ int DesktopProgram::RunGame() {
         files->setWritablePath(std::filesystem::absolute(m_options.dataDir, ec).lexically_normal().string());
     }
     StartClock();
+    // The downloads go to --server, or else to the content folder installed with the game.
+    ContentServer::SetBaseURL(m_options.server.empty() ? FileUrlOf(ContentDir()) : m_options.server);
     AppMainBase::SetLaunchSeed(m_options.seed);
     // A headless run plays its sounds into the silent driver unless told otherwise.
     if (m_options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -147,6 +181,10 @@ int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& ap
     auto beforeFrame = [&](uint64_t frame) {
         if (m_options.headless) {
             if (frame > 0) GameClock::Advance(m_options.dt);
+            // Every answer to a request sent in the frame before is delivered in this frame, so a
+            // run replays the same with a server as without, whatever the server's timing. The
+            // client's own time-outs (30 s at most) bound the wait.
+            engine::HttpClient::waitForRequests(std::chrono::seconds(60));
         } else {
             Steady::time_point now = Steady::now();
             GameClock::Advance(std::chrono::duration<double>(now - last).count());

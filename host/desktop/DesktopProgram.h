@@ -19,6 +19,11 @@ public:
 
     // The built assets: "assets" beside the executable when it is there, else the build's own.
     static std::string AssetsDir();
+    // The content server's folder installed with the game: "content" beside the program, else
+    // the build's.
+    static std::string ContentDir();
+    // A file:// URL of the absolute path, everything but unreserved characters and "/" encoded.
+    static std::string FileUrlOf(const std::string& path);
 
 private:
     DesktopProgram(const DesktopOptions& options, std::optional<InputScript> script)

@@ -1,5 +1,6 @@
 // pennow-assetgen: draws every picture of the game at 1x into OUT and at twice the size into
 // OUT/hd, and on request a contact sheet of all atlases for review.
+#include "AppIcons.h"
 #include "AtlasTable.h"
 #include "Pictures.h"
 
@@ -15,8 +16,9 @@ namespace {
 int Usage(const char* message) {
     std::fprintf(stderr,
                  "pennow-assetgen: %s\n"
-                 "usage: pennow-assetgen [--out DIR] [--contact-sheet FILE.png]\n"
+                 "usage: pennow-assetgen [--out DIR] [--app-icons DIR] [--contact-sheet FILE.png]\n"
                  "  --out DIR              write every picture into DIR and DIR/hd\n"
+                 "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
                  "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
                  message);
     return 2;
@@ -35,15 +37,16 @@ bool Write(cairo_surface_t* surface, const std::string& path) {
 int main(int argc, char** argv) {
     std::string out;
     std::string sheet;
+    std::string icons;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--out" || arg == "--contact-sheet") && i + 1 < argc) {
-            (arg == "--out" ? out : sheet) = argv[++i];
+        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons") && i + 1 < argc) {
+            (arg == "--out" ? out : arg == "--app-icons" ? icons : sheet) = argv[++i];
         } else {
             return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
         }
     }
-    if (out.empty() && sheet.empty()) return Usage("nothing to do");
+    if (out.empty() && sheet.empty() && icons.empty()) return Usage("nothing to do");
 
     if (!out.empty()) {
         std::error_code ec;
@@ -58,6 +61,18 @@ int main(int argc, char** argv) {
             if (!Write(pennow::art::RenderPicture(picture, 1), out + "/" + name)) return 1;
             if (!Write(pennow::art::RenderPicture(picture, 2), out + "/hd/" + name)) return 1;
         }
+    }
+    if (!icons.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(icons, ec);
+        if (ec) {
+            std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", icons.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+        for (std::string_view index : pennow::art::AppIconIndices())
+            if (!Write(pennow::art::RenderAppIcon(index), icons + "/app_icon_" + std::string(index) + ".png"))
+                return 1;
     }
     if (!sheet.empty() && !Write(pennow::art::RenderContactSheet(), sheet)) return 1;
     return 0;
