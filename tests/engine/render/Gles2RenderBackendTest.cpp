@@ -157,6 +157,30 @@ TEST_F(Gles2RenderBackendTest, ARunLongerThanOneIndexBufferIsSplit) {
     EXPECT_EQ(at(frame, 40 + 50, 480 - 1 - 100), (Px{0, 0, 0, 255}));
 }
 
+TEST_F(Gles2RenderBackendTest, SmoothOrNearestFilteringAlsoAfterTheUpload) {
+    // Black and white texels side by side, scaled to 100 x 50 points: smooth filtering blends
+    // between the texel centres, nearest keeps a hard edge in the middle.
+    Image pair(2, 1);
+    uint8_t* w = pair.pixel(1, 0);
+    w[0] = w[1] = w[2] = 255;
+    pair.pixel(0, 0)[3] = w[3] = 255;
+    Texture2D* texture = Texture2D::createWithImage(std::move(pair), 1);
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setScaleX(50);
+    s->setScaleY(50);
+    s->setPosition(160, 240);
+    Node* root = Node::create();
+    root->addChild(s);
+    // Design x 148 is about a quarter of a texel left of the middle (x 160), a quarter of the way
+    // from the black texel's centre (x 135) to the white one's (x 185); 40 pixels of border.
+    auto grey = [&] { return at(frameOf(*m_gles, root, Color4B(0, 0, 0, 255)), 40 + 148, 240)[0]; };
+    EXPECT_NEAR(grey(), 68, 6) << "smooth by default";
+    texture->setAliasTexParameters();
+    EXPECT_EQ(grey(), 0) << "nearest, set after the texture is on the device";
+    texture->setAntiAliasTexParameters();
+    EXPECT_NEAR(grey(), 68, 6);
+}
+
 TEST_F(Gles2RenderBackendTest, TheWindowFrameIsReadTopFirstWithItsBorders) {
     Node* root = Node::create();
     // Red in the design's top-left corner, blue at its bottom right.
