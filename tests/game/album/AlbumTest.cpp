@@ -458,7 +458,11 @@ TEST_F(AlbumTest, WhereASlotAndTheBonusOverlapOneTapOpensOnlyTheSlot) {
     // Character 5's frame (x 92 to 156, y 88 to 152, 16 more below) meets the figure (x 120 to 200,
     // y 4 to 84, 8 more below) around (140, 80).
     const engine::Vec2 overlap = OnScreen({140, 80});
-    Tap(overlap);
+    Press(overlap);
+    EXPECT_EQ(content()->GetPressedEntry(), Entry(1, 5));
+    EXPECT_EQ(content()->GetPressedBonus(), nullptr);
+    EXPECT_EQ(content()->GetBonusFigure()->getColor(), kWhite);
+    Release(overlap);
     EXPECT_EQ(content()->GetState(), AlbumNodeChild::kStateShowPopup);
     EXPECT_EQ(content()->GetPopupKind(), 1);
     EXPECT_EQ(content()->GetPopupIndex(), 5);
