@@ -4,9 +4,11 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/HttpClient.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -195,12 +197,58 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::shared().drain();
 }
 
+void Director::setBorderPattern(Texture2D* texture, const Rect& tile, Color4B tint) {
+    m_borderTexture = texture;
+    m_borderTile = tile;
+    m_borderTint = tint;
+}
+
+void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
+    if (!m_borderTexture || v.scale <= 0 || m_borderTile.size.width <= 0 || m_borderTile.size.height <= 0)
+        return;
+    const Size ts = m_borderTexture->getContentSize();
+    if (ts.width <= 0 || ts.height <= 0) return;
+    // The frame in design points; the borders are its parts outside the design area.
+    const float left = -v.offsetX / v.scale, right = (v.pixelWidth - v.offsetX) / v.scale;
+    const float bottom = -v.offsetY / v.scale, top = (v.pixelHeight - v.offsetY) / v.scale;
+    const float w = m_designSize.width, h = m_designSize.height;
+    const Rect borders[] = {
+        {left, bottom, -left, top - bottom},
+        {w, bottom, right - w, top - bottom},
+        {0, bottom, w, -bottom},
+        {0, h, w, top - h},
+    };
+    const float tw = m_borderTile.size.width, th = m_borderTile.size.height;
+    for (const Rect& b : borders) {
+        if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
+        const float x1 = b.origin.x + b.size.width, y1 = b.origin.y + b.size.height;
+        for (float ty = std::floor(b.origin.y / th) * th; ty < y1; ty += th)
+            for (float tx = std::floor(b.origin.x / tw) * tw; tx < x1; tx += tw) {
+                // The part of this tile inside the border, and where that part lies in the tile.
+                const float qx0 = std::max(tx, b.origin.x), qx1 = std::min(tx + tw, x1);
+                const float qy0 = std::max(ty, b.origin.y), qy1 = std::min(ty + th, y1);
+                if (qx1 <= qx0 || qy1 <= qy0) continue;
+                const float u0 = (m_borderTile.origin.x + (qx0 - tx)) / ts.width;
+                const float u1 = (m_borderTile.origin.x + (qx1 - tx)) / ts.width;
+                const float v0 = (m_borderTile.origin.y + (ty + th - qy1)) / ts.height; // top edge
+                const float v1 = (m_borderTile.origin.y + (ty + th - qy0)) / ts.height;
+                const Vertex q[4] = {{{qx0, qy0}, u0, v1, m_borderTint},
+                                     {{qx1, qy0}, u1, v1, m_borderTint},
+                                     {{qx0, qy1}, u0, v0, m_borderTint},
+                                     {{qx1, qy1}, u1, v0, m_borderTint}};
+                list.addQuad(m_borderTexture.get(), q, BlendFunc::alpha());
+            }
+    }
+}
+
 void Director::drawScene() {
     if (!m_backend) return;
     DrawList list;
     Node* root = m_transition ? static_cast<Node*>(m_transition.get()) : m_runningScene.get();
     if (root) root->visit(list, AffineTransform::identity());
-    m_backend->render(list, viewport(), m_clearColor);
+    const Viewport v = viewport();
+    addBorderPattern(list, v);
+    m_backend->render(list, v, m_clearColor);
 }
 
 bool Director::saveFrame(const std::string& path) {
@@ -234,6 +282,7 @@ void Director::reset() {
         m_runningScene = RefPtr<Scene>();
     }
     m_nextScene = RefPtr<Scene>();
+    m_borderTexture = RefPtr<Texture2D>();
     m_input.clear();
     m_touches.clear();
     m_animating = true;

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Scene;
+class Texture2D;
 class TransitionScene;
 class Layer;
 
@@ -48,6 +49,11 @@ public:
     void setDisplayStats(bool on) { m_displayStats = on; }
     void setProjection2D() {}
     void setClearColor(Color4B c) { m_clearColor = c; }
+    // Fills the borders around the design area (a frame of another shape) with a picture: the
+    // rectangle `tile` (points) of `texture`, repeated from the design area's origin, tinted.
+    // It is drawn last and only outside the design area, so nothing that strays past the
+    // design's edges shows in the borders. Null: the borders keep the clear colour.
+    void setBorderPattern(Texture2D* texture, const Rect& tile, Color4B tint = Color4B(255, 255, 255, 255));
 
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* getRenderBackend() const { return m_backend.get(); }
@@ -97,6 +103,7 @@ private:
     void dispatchKey(KeyCode key);
     void applySceneChange(float dt);
     void collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) const;
+    void addBorderPattern(DrawList& list, const Viewport& v) const;
 
     struct QueuedInput {
         bool isKey = false;
@@ -110,6 +117,9 @@ private:
     float m_contentScale = 1;
     bool m_displayStats = false;
     Color4B m_clearColor{0, 0, 0, 255};
+    RefPtr<Texture2D> m_borderTexture;
+    Rect m_borderTile;
+    Color4B m_borderTint{255, 255, 255, 255};
     std::unique_ptr<RenderBackend> m_backend;
     double m_animationInterval = 1.0 / 60.0;
     bool m_animating = true;

@@ -30,6 +30,9 @@ public:
     virtual Image render(const TextRequest& request) = 0;
     // The file the name resolves to (for diagnostics and tests).
     virtual std::string resolveFontFile(const std::string& fontName) = 0;
+    // Adds a fontconfig file's rules (aliases, preferred faces) to the font matching; names
+    // resolved before are resolved again. False when the file cannot be read or parsed.
+    virtual bool addFontConfigFile(const std::string& path) = 0;
 };
 
 } // namespace engine

@@ -6,7 +6,7 @@ using atlas::Art;
 
 Colour TexelColour(Art art) {
     for (const auto& t : atlas::TexelColours())
-        if (t.art == art) return Colour{t.r / 255.0, t.g / 255.0, t.b / 255.0};
+        if (t.art == art) return Colour{t.r / 255.0, t.g / 255.0, t.b / 255.0, t.a / 255.0};
     return Colour{1, 0, 1};
 }
 
@@ -43,7 +43,7 @@ void DrawRect(Canvas& c, const atlas::Rect& r) {
         DrawTalkBackdrop(c, w, h);
         break;
     case Art::FloorIcon:
-        DrawItem(c, r.index, w);
+        DrawFloorIcon(c, r.index, w);
         break;
     case Art::ClosedBox:
         DrawClosedBox(c, w);
@@ -52,7 +52,7 @@ void DrawRect(Canvas& c, const atlas::Rect& r) {
         DrawStar(c, w, h);
         break;
     case Art::RoomChar:
-        DrawRoomChar(c, r.index, w, h);
+        DrawRoomCharOnFloor(c, r.index, w, h);
         break;
     case Art::CharPopupPicture:
         DrawCharPortrait(c, r.index, w, h);
@@ -184,6 +184,9 @@ void DrawRect(Canvas& c, const atlas::Rect& r) {
         break;
     case Art::AlbumPicture:
         DrawAlbumPicture(c, r.index, w, h);
+        break;
+    case Art::BorderTile:
+        DrawBorderTile(c, w, h);
         break;
     case Art::PopupClose:
         DrawPopupClose(c, w, h);

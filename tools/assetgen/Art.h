@@ -49,9 +49,14 @@ void DrawEndingIcon(Canvas& c, int index, double w, double h);
 void DrawEndingPhoto(Canvas& c, double w, double h);
 void DrawEndTitle(Canvas& c, double w, double h);
 void DrawGameIcon(Canvas& c, double w, double h);
+// The letterbox tile: a quiet wallpaper of the room's colours whose edges are its flat ground.
+void DrawBorderTile(Canvas& c, double w, double h);
+Colour BorderTileGround();
 
 // Items: one drawing per texture index, at any size (u = -1 is the opened box).
 void DrawItem(Canvas& c, int textureIndex, double size);
+// An item as it lies on the floor (the free ones smaller in their cells).
+void DrawFloorIcon(Canvas& c, int textureIndex, double size);
 void DrawClosedBox(Canvas& c, double size);
 void DrawStar(Canvas& c, double w, double h);
 void DrawBonusFigure(Canvas& c, double w, double h);
@@ -63,6 +68,8 @@ void DrawShadow(Canvas& c, double w, double h);
 void DrawScreenLight(Canvas& c, double w, double h);
 void DrawTV(Canvas& c, double w, double h);
 void DrawRoomChar(Canvas& c, int character, double w, double h);
+// A visitor as the room shows it: standing on its contact shadow at the rectangle's bottom.
+void DrawRoomCharOnFloor(Canvas& c, int character, double w, double h);
 void DrawCharPortrait(Canvas& c, int character, double w, double h);
 void DrawTalkFace(Canvas& c, int face, double w, double h);
 void DrawTalkFigure(Canvas& c, int id, double w, double h);

@@ -150,15 +150,20 @@ constexpr Builder Build() {
         b.add(kChar, (u % 8) * 128, (u / 8) * 128 + 368, 128, 128, Art::AlbumPicture, u,
               "album item picture");
     b.add(kMain, 331, 583, 34, 34, Art::PopupClose, 0, "album pop-up close button");
+    // The frame's borders on screens of another shape (repeated, so padded with its ground).
+    b.add(kMain, 346, 72, 32, 32, Art::BorderTile, 0, "letterbox pattern tile");
     return b;
 }
 
 constexpr Builder kBuilt = Build();
 
 constexpr std::array kTexels = {
-    Texel{Art::CoverTexel, 58, 40, 46},          Texel{Art::TintTexel, 255, 255, 255},
-    Texel{Art::LetterDimTexel, 40, 34, 54},      Texel{Art::BandTexel, 236, 104, 92},
-    Texel{Art::ButtonStripTexel, 255, 233, 200}, Texel{Art::MenuBackdropTexel, 255, 243, 224},
+    Texel{Art::CoverTexel, 58, 40, 46},
+    Texel{Art::TintTexel, 255, 255, 255},
+    Texel{Art::LetterDimTexel, 40, 34, 54},
+    Texel{Art::BandTexel, 236, 104, 92},
+    Texel{Art::ButtonStripTexel, 255, 233, 200, 0},
+    Texel{Art::MenuBackdropTexel, 255, 243, 224},
 };
 
 } // namespace

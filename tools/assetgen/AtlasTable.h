@@ -80,6 +80,7 @@ enum class Art : std::uint8_t {
     PopupWindow,
     AlbumPicture,
     PopupClose,
+    BorderTile,
 };
 
 struct Rect {
@@ -105,6 +106,7 @@ std::span<const Rect> Rects();
 struct Texel {
     Art art;
     std::uint8_t r, g, b;
+    std::uint8_t a = 255; // the strip under the buttons is clear: the room draws its band
 };
 std::span<const Texel> TexelColours();
 

@@ -848,23 +848,41 @@ void DrawBody(Canvas& c, bool eyesClosed, double w, double h) {
 }
 
 void DrawShadow(Canvas& c, double w, double h) {
-    c.Ellipse(w / 2, h / 2, w / 2 - 4, h / 2 - 5);
-    c.Fill(Hex(0x40282a, 0.28));
+    // The rectangle's bottom is where Haru's soles are: the shadow lies under them.
+    c.Ellipse(w / 2, h - 4, w / 2 - 10, 4);
+    c.Fill(Hex(0x40282a, 0.26));
+    c.Ellipse(w / 2, h - 4, w / 2 - 16, 2.6);
+    c.Fill(Hex(0x40282a, 0.12));
 }
 
 void DrawScreenLight(Canvas& c, double w, double h) {
-    // Pale TV light rising from the screen at the bottom edge over Haru, soft at its rim.
-    for (int i = 0; i < 12; ++i) {
-        const double k = 1.0 - i * 0.07;
+    // The screen's glow, seen from behind the set: a cool blue beam that is brightest where it
+    // leaves the screen at the bottom edge and fades as it rises over Haru.
+    cairo_t* cr = c.cr();
+    auto beam = [&](double bottomHalf, double topHalf, double top) {
         c.NewPath();
-        c.MoveTo(w / 2 - 30 * k, h - 20);
-        c.CurveTo(w / 2 - 74 * k, h * (1 - 0.5 * k), w / 2 - 44 * k, h * (1 - 0.97 * k), w / 2,
-                  h * (1 - 0.97 * k));
-        c.CurveTo(w / 2 + 44 * k, h * (1 - 0.97 * k), w / 2 + 74 * k, h * (1 - 0.5 * k), w / 2 + 30 * k,
-                  h - 20);
+        c.MoveTo(w / 2 - bottomHalf, h - 18);
+        c.CurveTo(w / 2 - bottomHalf - 10, h * 0.6, w / 2 - topHalf, top + 30, w / 2 - topHalf * 0.6, top);
+        c.CurveTo(w / 2 - topHalf * 0.2, top - 6, w / 2 + topHalf * 0.2, top - 6, w / 2 + topHalf * 0.6, top);
+        c.CurveTo(w / 2 + topHalf, top + 30, w / 2 + bottomHalf + 10, h * 0.6, w / 2 + bottomHalf, h - 18);
         c.ClosePath();
-        c.Fill(Hex(0xd8eeff, 0.055));
-    }
+    };
+    auto fade = [&](double r, double g, double b, double a) {
+        cairo_pattern_t* grad = cairo_pattern_create_linear(0, h - 16, 0, 0);
+        cairo_pattern_add_color_stop_rgba(grad, 0.0, r, g, b, a);
+        cairo_pattern_add_color_stop_rgba(grad, 0.45, r, g, b, a * 0.45);
+        cairo_pattern_add_color_stop_rgba(grad, 1.0, r, g, b, 0);
+        cairo_set_source(cr, grad);
+        cairo_fill(cr);
+        cairo_pattern_destroy(grad);
+    };
+    beam(34, 70, 8);
+    fade(0.45, 0.68, 1.0, 0.2);
+    beam(22, 44, 40);
+    fade(0.62, 0.86, 1.0, 0.16);
+    // The lit edge right over the screen.
+    c.Ellipse(w / 2, h - 18, 38, 5);
+    fade(0.75, 0.92, 1.0, 0.45);
 }
 
 void DrawTV(Canvas& c, double w, double h) {
@@ -902,6 +920,24 @@ void DrawRoomChar(Canvas& c, int character, double w, double h) {
     c.Translate((w - box.w * s) / 2, h - box.h * s);
     c.Zoom(s);
     Visitor(c, character, box.w, box.h, 0);
+    c.Restore();
+}
+
+void DrawRoomCharOnFloor(Canvas& c, int character, double w, double h) {
+    // The rectangle's bottom is where the visitor stands: a contact shadow there, and the figure
+    // a little smaller so that its feet rest in the shadow's middle.
+    if (character < 0 || character >= atlas::kRoomCharCount) return;
+    const double wide = character == 5 || character == 8 ? 0.3 : character == 7 ? 0.42 : 0.36;
+    const double rx = w * wide;
+    c.Ellipse(w / 2, h - 3.2, rx, 3);
+    c.Fill(Hex(0x40282a, 0.24));
+    c.Ellipse(w / 2, h - 3.2, rx * 0.7, 1.9);
+    c.Fill(Hex(0x40282a, 0.1));
+    const double k = (h - 3) / h;
+    c.Save();
+    c.Translate(w * (1 - k) / 2, 0);
+    c.Zoom(k);
+    DrawRoomChar(c, character, w, h);
     c.Restore();
 }
 
@@ -943,7 +979,14 @@ void DrawTalkFace(Canvas& c, int face, double w, double h) {
 }
 
 void DrawTalkFigure(Canvas& c, int id, double w, double h) {
-    // Visitors face right, towards Haru; each is their room picture, larger.
+    // Visitors face right, towards Haru; each is their room picture, larger. Those shown whole
+    // stand on a contact shadow at the rectangle's bottom.
+    const bool whole = id == 3 || id == 5 || id == 7 || id >= 9;
+    if (whole) {
+        const double rx = id == 5 || id == 9 ? w * 0.3 : w * 0.36;
+        c.Ellipse(w / 2, h - 3.5, rx, 3.2);
+        c.Fill(Hex(0x40282a, 0.22));
+    }
     c.Save();
     switch (id) {
     case 2:

@@ -3,6 +3,7 @@
 #include "Art.h"
 #include "Palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -516,6 +517,20 @@ void DrawItem(Canvas& c, int t, double size) {
     c.Ellipse(32, 57, 20, 4.5);
     c.Fill(Hex(0x40282a, 0.16));
     DrawObject(c, t);
+    c.Restore();
+}
+
+void DrawFloorIcon(Canvas& c, int t, double size) {
+    // The free things (the item table's free rows use these pictures) lie thirty at a time on
+    // the floor: smaller in their cells, standing on the same spot, so they read as scattered
+    // things rather than a heap. Bought things keep the whole cell.
+    static constexpr std::array<int, 8> kFreePictures = {0, 1, 10, 11, 12, 14, 15, 17};
+    const bool free = std::find(kFreePictures.begin(), kFreePictures.end(), t) != kFreePictures.end();
+    const double k = free ? 0.7 : 1.0;
+    c.Save();
+    c.Translate(size / 2 * (1 - k), size * 57.0 / 64.0 * (1 - k));
+    c.Zoom(k);
+    DrawItem(c, t, size);
     c.Restore();
 }
 

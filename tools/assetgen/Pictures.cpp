@@ -64,6 +64,11 @@ cairo_surface_t* RenderPicture(const atlas::Picture& picture, int scale) {
     Canvas c(cr);
     for (const auto& r : atlas::Rects()) {
         if (r.picture != picture.name || IsStretchedTexel(r.art)) continue;
+        if (r.art == Art::BorderTile) {
+            // Repeated side by side: filtering at a tile's edge finds its ground colour.
+            c.Rect(r.x - 1, r.y - 1, r.w + 2, r.h + 2);
+            c.Fill(BorderTileGround());
+        }
         c.Save();
         c.Rect(r.x, r.y, r.w, r.h);
         c.Clip();

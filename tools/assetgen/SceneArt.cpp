@@ -152,39 +152,72 @@ void Bunting(Canvas& c, double x0, double y0, double x1, double y1, double sag) 
 } // namespace
 
 void DrawRoom(Canvas& c, double w, double h) {
-    // Wall above y 124, floor below; the status bar hides y 8..40 and the buttons y 360 on.
-    Wallpaper(c, w, 124, kWall, kWallDark);
-    WallWindow(c, 118, 50, 84, 56, kSky, false);
-    Curtain(c, 110, 44, 22, 66, true);
-    Curtain(c, 210, 44, 22, 66, false);
-    c.RoundRect(104, 40, 112, 6, 3);
+    // The wall shows between the status bar (y 40) and the skirting at y 96..104, so that feet
+    // from y 120 down stand on the floor; the button strip covers y 360 on and its band below the
+    // buttons is part of this picture. The wall's ends stay free for the share button and the
+    // icon ads.
+    Wallpaper(c, w, 100, kWall, kWallDark);
+    WallWindow(c, 122, 46, 76, 36, kSky, false);
+    Curtain(c, 114, 41, 20, 48, true);
+    Curtain(c, 206, 41, 20, 48, false);
+    c.RoundRect(108, 38, 104, 5, 2.5);
     c.FillOutline(kBrown, kThin);
-    // A shelf with a plant on the left, a clock on the right; the wall's ends stay free.
-    c.RoundRect(62, 96, 40, 6, 2);
+    // A shelf on the left with books and a small plant, a clock above it.
+    c.RoundRect(60, 80, 46, 5, 2);
     c.FillOutline(kWoodLight, kThin);
-    c.RoundRect(72, 84, 16, 13, 3);
+    const std::array<Colour, 4> spines = {kTeal, kCoral, kYellow, kBlue};
+    for (int i = 0; i < 4; ++i) {
+        c.RoundRect(64 + i * 6, 64 + (i % 2) * 2, 5.5, 16 - (i % 2) * 2, 1.2);
+        c.FillOutline(spines[i], 1.0);
+    }
+    c.RoundRect(89, 72, 12, 8, 2);
     c.FillOutline(kCoral, kThin);
-    for (double a : {-0.7, 0.0, 0.7}) {
+    for (double a : {-0.6, 0.0, 0.6}) {
         c.Save();
-        c.Translate(80, 82);
+        c.Translate(95, 71);
         c.Rotate(a);
-        c.Ellipse(0, -8, 4, 8);
-        c.FillOutline(kGreen, kThin);
+        c.Ellipse(0, -5, 3, 5.5);
+        c.FillOutline(kGreen, 1.0);
         c.Restore();
     }
-    c.RoundRect(92, 86, 7, 10, 2);
-    c.FillOutline(kBlue, 1.0);
-    c.Circle(240, 72, 13);
-    c.FillOutline(kCream);
-    c.Circle(240, 72, 10);
-    c.Stroke(kYellow, 1.2);
-    c.Line(240, 72, 240, 64, kOutline, kThin);
-    c.Line(240, 72, 246, 74, kOutline, kThin);
-    // Skirting board, floor.
-    Planks(c, 128, w, h);
-    c.Rect(0, 120, w, 9);
+    c.Circle(82, 53, 9);
+    c.FillOutline(kCream, kThin);
+    c.Circle(82, 53, 6.5);
+    c.Stroke(kYellow, 1.0);
+    c.Line(82, 53, 82, 48, kOutline, 1.2);
+    c.Line(82, 53, 86, 54.5, kOutline, 1.2);
+    // A poster taped up on the right: hills under a sun.
+    c.Save();
+    c.Translate(236, 64);
+    c.Rotate(0.05);
+    c.RoundRect(-16, -20, 32, 38, 2);
+    c.FillKeep(kCream);
+    c.Save();
+    c.Clip();
+    c.Rect(-13, -17, 26, 32);
+    c.Fill(Hex(0xbfe6f6));
+    c.Circle(5, -8, 5);
+    c.Fill(kYellow);
+    c.Ellipse(-6, 14, 16, 11);
+    c.Fill(kGreen);
+    c.Ellipse(9, 16, 13, 9);
+    c.Fill(kGreenDark);
+    c.Restore();
+    c.RoundRect(-16, -20, 32, 38, 2);
+    c.Stroke(kOutline, kThin);
+    c.Rect(-6, -23, 12, 5);
+    c.Fill(Hex(0xf5a8b8, 0.75));
+    c.Restore();
+    // Skirting board, floor; a soft shade where the wall meets the boards.
+    Planks(c, 103, w, h);
+    c.Rect(0, 103, w, 8);
+    c.Fill(Hex(0x40282a, 0.07));
+    c.Rect(0, 96, w, 8);
     c.FillKeep(kCream);
     c.Stroke(kOutline, kThin);
+    // Light from the window on the floor.
+    c.Poly({124, 106, 196, 106, 226, 164, 94, 164});
+    c.Fill(Hex(0xffffff, 0.12));
     // A round rug under the main character.
     c.Ellipse(160, 282, 118, 46);
     c.FillOutline(kPinkLight);
@@ -195,9 +228,101 @@ void DrawRoom(Canvas& c, double w, double h) {
         c.Circle(160 + std::cos(a) * 110, 282 + std::sin(a) * 41, 1.8);
         c.Fill(Hex(0xf08fa4));
     }
-    // Light from the window on the floor.
-    c.Poly({120, 132, 200, 132, 230, 190, 90, 190});
-    c.Fill(Hex(0xffffff, 0.12));
+    // A low round table with a mug and a floor cushion in the bottom-left corner, a potted plant
+    // and a stack of books in the bottom-right; low, at the floor's edges, under what lies on it.
+    c.Ellipse(38, 354, 36, 5);
+    c.Fill(kShade);
+    c.RoundRect(10, 322, 8, 28, 3);
+    c.FillOutline(kBrown, kThin);
+    c.RoundRect(58, 322, 8, 28, 3);
+    c.FillOutline(kBrown, kThin);
+    c.Ellipse(38, 318, 36, 12);
+    c.FillOutline(kWoodLight);
+    c.Ellipse(38, 316, 30, 8);
+    c.Stroke(Hex(0xffffff, 0.4), 1.5);
+    c.RoundRect(30, 302, 12, 12, 3);
+    c.FillOutline(kCream, kThin);
+    c.RoundRect(41, 305, 4, 6, 2);
+    c.Stroke(kOutline, 1.2);
+    c.Ellipse(36, 302.5, 4.5, 1.2);
+    c.Fill(Hex(0x9a6a4a, 0.8));
+    c.Save();
+    c.Translate(90, 346);
+    c.Rotate(-0.12);
+    c.RoundRect(-22, -8, 44, 16, 6);
+    c.FillOutline(kTeal);
+    c.Circle(0, 0, 2);
+    c.Fill(Hex(0x4c9a8c));
+    c.Restore();
+    c.Ellipse(298, 356, 20, 5);
+    c.Fill(kShade);
+    for (auto [a, l] : {std::pair{-0.9, 20.0}, {-0.4, 26.0}, {0.1, 28.0}, {0.6, 24.0}, {1.0, 18.0}}) {
+        c.Save();
+        c.Translate(298, 330);
+        c.Rotate(a);
+        c.Ellipse(0, -l / 2, 6, l / 2);
+        c.FillOutline(a < 0.2 && a > -0.5 ? kGreenDark : kGreen, kThin);
+        c.Restore();
+    }
+    c.Poly({284, 328, 312, 328, 308, 356, 288, 356});
+    c.FillOutline(kOrange, kThin);
+    c.Rect(282, 326, 32, 5);
+    c.FillOutline(Hex(0xf7b775), kThin);
+    c.Ellipse(262, 357, 18, 3.5);
+    c.Fill(kShade);
+    for (int i = 0; i < 3; ++i) {
+        c.RoundRect(248 + (i % 2) * 3, 350 - i * 6, 28 - i * 3, 6, 1.5);
+        c.FillOutline(spines[(i + 1) % 4], 1.0);
+    }
+
+    // The band of the button strip: a cream shelf edge the buttons rest on, and below them a
+    // quiet stitched panel.
+    c.Rect(0, 352, w, 8);
+    c.Fill(Hex(0x40282a, 0.1));
+    c.NewPath();
+    c.MoveTo(-2, h + 2);
+    c.LineTo(-2, 364);
+    for (double x = -2; x < w + 2; x += 20)
+        c.CurveTo(x + 4, 358, x + 16, 358, x + 20, 364);
+    c.LineTo(w + 2, h + 2);
+    c.ClosePath();
+    c.FillOutline(TexelColour(atlas::Art::MenuBackdropTexel));
+    c.Rect(0, 366, w, 3);
+    c.Fill(Hex(0xf5a8b8, 0.6));
+    c.RoundRect(8, 428, w - 16, 44, 10);
+    c.FillKeep(Hex(0xfbe6cc));
+    c.Save();
+    c.ClipKeep();
+    Scatter s(9);
+    const std::array<Colour, 4> motifs = {Hex(0xf5a8b8, 0.8), Hex(0xf8d060, 0.8), Hex(0x6cc2b2, 0.7),
+                                          Hex(0x78aee2, 0.7)};
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 13; ++i) {
+            const double x = 20 + i * 23.3 + (row ? 11.6 : 0);
+            const double y = 441 + row * 18;
+            const Colour m = motifs[(i + row * 2) % 4];
+            const int kind = (i + row) % 3;
+            if (kind == 0) {
+                c.Heart(x, y, 3.2);
+                c.Fill(m);
+            } else if (kind == 1) {
+                c.StarPath(x, y, 4, 1.8, 5, s.Next() * 0.5);
+                c.Fill(m);
+            } else {
+                c.Circle(x, y, 2);
+                c.Fill(m);
+            }
+        }
+    c.Restore();
+    c.RoundRect(8, 428, w - 16, 44, 10);
+    c.Stroke(kWallDark, 1.5);
+    c.RoundRect(12, 432, w - 24, 36, 7);
+    c.Save();
+    const double dash[] = {3, 3};
+    cairo_set_dash(c.cr(), dash, 2, 0);
+    c.Stroke(Hex(0xe0b48c), 1.0);
+    cairo_set_dash(c.cr(), nullptr, 0, 0);
+    c.Restore();
 }
 
 void DrawTalkBackdrop(Canvas& c, double w, double h) {
@@ -398,9 +523,15 @@ void DrawLoading(Canvas& c, double, double) {
 }
 
 void DrawBubbleWindow(Canvas& c, double w, double h) {
-    // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly.
-    c.RoundRect(1, 1, w - 2, h - 2, 12);
-    c.FillOutline(kBubble);
+    // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly. The
+    // outline lies at the very edge, 1 point deep along the top and bottom, where a tail
+    // overlaps the window by exactly that point and covers it; 2 points at the sides.
+    cairo_t* cr = c.cr();
+    c.RoundRect(0, 0, w, h, 13);
+    c.FillKeep(kOutline);
+    cairo_new_path(cr);
+    c.RoundRect(2, 1, w - 4, h - 2, 12);
+    c.Fill(kBubble);
     c.RoundRect(4.5, 4.5, w - 9, h - 9, 8.5);
     c.Stroke(Hex(0xffb4a4, 0.7), 1.0);
 }
@@ -500,6 +631,24 @@ void DrawGameIcon(Canvas& c, double w, double h) {
     c.Restore();
     c.RoundRect(2, 2, w - 4, h - 4, 14);
     c.Stroke(kOutline);
+}
+
+Colour BorderTileGround() {
+    return Hex(0xe9c7a2);
+}
+
+void DrawBorderTile(Canvas& c, double w, double h) {
+    // Deeper than the room's wall, so the screen's edge still reads; motifs keep off the edges.
+    c.Rect(0, 0, w, h);
+    c.Fill(BorderTileGround());
+    c.Heart(w * 0.25, h * 0.27, 3.6);
+    c.Fill(Hex(0xf3a9a9, 0.55));
+    c.Circle(w * 0.75, h * 0.75, 2.2);
+    c.Fill(Hex(0xd9b08a));
+    c.Circle(w * 0.75, h * 0.25, 1.4);
+    c.Fill(Hex(0xd9b08a));
+    c.Circle(w * 0.25, h * 0.75, 1.4);
+    c.Fill(Hex(0xd9b08a));
 }
 
 void DrawTitleWord(Canvas& c, double cx, double cy, double size) {

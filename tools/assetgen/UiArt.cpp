@@ -148,45 +148,67 @@ void DrawStatusBar(Canvas& c, double w, double h) {
 void DrawDigit(Canvas& c, int glyph, double w, double h) {
     // The glyph keeps to the cell's middle 16 rows, which are also the month digits.
     if (glyph == 10) {
-        c.Text(",", w / 2, h / 2 + 6.5, 15, kOutline, 0.5);
+        // Tucked to the left of its cell, next to the digit before it.
+        c.Text(",", w / 2 - 2.5, h / 2 + 6, 13, kOutline, 0.5);
     } else {
         c.Text(std::to_string(glyph), w / 2, h / 2, 15, kOutline, 0.45);
     }
 }
 
 void DrawMonthTitle(Canvas& c, int month, double w, double h) {
+    // A ribbon across the band: the month's number large in the middle, its name small beside it.
     static constexpr std::array<const char*, 12> kNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int side = 0; side < 2; ++side) {
+        const double s = side == 0 ? 1 : -1;
+        const double x0 = side == 0 ? 1.5 : w - 1.5;
+        c.Poly({x0, 7, x0 + s * 14, 7, x0 + s * 14, 27, x0, 27, x0 + s * 5, 17});
+        c.FillOutline(kRedDark, kThin);
+    }
+    Panel(c, 9, 3, w - 18, h - 8, 5, kCream);
     const std::string number = std::to_string(month);
-    const double numSize = 26;
-    const double nameSize = 10.5;
+    const double numSize = 22;
+    const double nameSize = 8;
     const double numW = c.TextWidth(number, numSize);
     const double nameW = c.TextWidth(kNames[month - 1], nameSize);
-    const double total = numW + 4 + nameW;
+    const double total = numW + 3 + nameW;
     const double left = w / 2 - total / 2;
-    c.Text(number, left + numW / 2, h / 2 + 0.5, numSize, kCream, 2.0);
-    c.Text(kNames[month - 1], left + numW + 4 + nameW / 2, h / 2 + 5, nameSize, kYellow, 1.4);
+    c.Text(number, left + numW / 2, h / 2 - 1, numSize, kCoral, 1.6);
+    c.Text(kNames[month - 1], left + numW + 3 + nameW / 2, h / 2 + 4, nameSize, kBrown, 0);
 }
 
 void DrawEndWord(Canvas& c, double w, double h) {
-    c.Text("CLEAR!", w / 2, h / 2 + 1, 17, kYellow, 2.0);
+    // A stamp pressed over the right end of the month's ribbon, which it overlaps by 18 points.
+    c.Save();
+    c.Translate(w / 2 + 6, h / 2);
+    c.Rotate(-0.08);
+    c.RoundRect(-30, -12, 60, 24, 12);
+    c.FillKeep(kYellow);
+    c.Stroke(kOutline);
+    c.RoundRect(-27, -9, 54, 18, 9);
+    c.Stroke(Hex(0xffffff, 0.6), 1.0);
+    c.Text("CLEAR!", 0, 0.5, 13, kRedDark, 0);
+    c.Restore();
 }
 
 void DrawLetter(Canvas& c, double w, double h) {
     Panel(c, 1, 1, w - 2, h - 2, 8, kPaper, false);
-    // Ruled like writing paper: the texts' lines fall between the rules.
-    for (double y = 41; y < h - 10; y += 32)
-        c.Line(16, y, w - 16, y, kPaperLine, 1.0);
-    c.RoundRect(8, 8, w - 16, h - 16, 5);
+    // Ruled like writing paper, one rule under each line the letter's two texts write: the body
+    // from 20 below the letter's top every 32, the signature's two lines from 213. The rule sits
+    // on the letters' baseline.
+    constexpr double kBaseline = 6.5;
+    for (double centre : {20.0, 52.0, 84.0, 116.0, 148.0, 180.0, 213.0, 245.0})
+        c.Line(16, centre + kBaseline, w - 16, centre + kBaseline, kPaperLine, 1.0);
+    c.RoundRect(4.5, 4.5, w - 9, h - 9, 5);
     c.Stroke(Hex(0xf0c8a8), 1.0);
-    // Masking tape holding it, and a heart in the corner.
+    // Masking tape holding it, and a heart in the corner the right-aligned signature leaves free.
     c.Save();
     c.Translate(w / 2, 4);
     c.Rotate(-0.05);
     c.Rect(-26, -6, 52, 14);
     c.Fill(Hex(0xf5a8b8, 0.7));
     c.Restore();
-    c.Heart(w - 24, h - 22, 7);
+    c.Heart(26, h - 18, 7);
     c.FillOutline(kPink, kThin);
 }
 
@@ -238,13 +260,19 @@ void DrawMainButton(Canvas& c, Art which, double w, double h) {
     }
     Button(c, 1, 1, w - 2, h - 2, 14, fill, lip);
     const double cx = w / 2;
+    // Icon and word keep inside the middle 34 x 34 that the tap-to-continue plate covers on the
+    // close button (y 16..50 of the button) while a message waits.
     if (which == Art::AlbumButton)
-        BookIcon(c, cx, 19, 11);
+        BookIcon(c, cx, 24, 9.5);
     else if (which == Art::CloseButton)
-        CrossIcon(c, cx, 19, 9.5, kCream);
+        CrossIcon(c, cx, 24, 7, kCream);
     else
-        ListIcon(c, cx, 19, 10);
-    c.Text(label, cx, 38.5, 10.5, kCream, 1.5);
+        ListIcon(c, cx, 24, 8.5);
+    c.Save();
+    c.Translate(cx, 40.5);
+    c.Scale(0.68, 1);
+    c.Text(label, 0, 0, 10.5, kCream, 1.5);
+    c.Restore();
 }
 
 void DrawBonusMark(Canvas& c, double w, double h) {
@@ -254,12 +282,13 @@ void DrawBonusMark(Canvas& c, double w, double h) {
 }
 
 void DrawTapButton(Canvas& c, double w, double h) {
-    c.Circle(w / 2, h / 2, 15.5);
-    c.FillOutline(kCream);
-    c.Ellipse(w / 2 - 4, h / 2 - 8, 6, 3);
-    c.Fill(kHighlight);
-    c.Poly({w / 2 - 8, h / 2 - 4, w / 2 + 8, h / 2 - 4, w / 2, h / 2 + 7});
-    c.FillOutline(kCoral);
+    // A plate of its own, so that it reads over whatever lies behind it (the greyed close
+    // button, a talk's bottom bar): coral with a lip, a cream arrow pointing on.
+    c.RoundRect(0.5, 1.5, w - 1, h - 1.5, 10);
+    c.Fill(Hex(0x40282a, 0.25));
+    Button(c, 1, 1, w - 2, h - 3, 10, kCoral, kRedDark);
+    c.Poly({w / 2 - 8, h / 2 - 6, w / 2 + 8, h / 2 - 6, w / 2, h / 2 + 5});
+    c.FillOutline(kCream, kThin);
 }
 
 void DrawMenuRow(Canvas& c, Art which, double w, double h) {
@@ -349,17 +378,18 @@ void DrawToggle(Canvas& c, Art which, double w, double h) {
 }
 
 void DrawBubbleTail(Canvas& c, double w, double h) {
-    // Points down; its top rows cover the window's edge where the two meet.
+    // Points down; its top row lies over the window's 1-point bottom edge, so the outline runs
+    // on from the window's into the tail's without a seam.
+    c.NewPath();
+    c.MoveTo(0, 0);
+    c.CurveTo(5, 3, 8, 10, w / 2, h - 1.5);
+    c.CurveTo(w / 2 + 2, 10, w - 4, 3, w, 0);
+    c.ClosePath();
+    c.Fill(kBubble);
     c.NewPath();
     c.MoveTo(1, 0);
     c.CurveTo(5, 4, 8, 10, w / 2, h - 1.5);
     c.CurveTo(w / 2 + 2, 10, w - 4, 4, w - 1, 0);
-    c.ClosePath();
-    c.Fill(kBubble);
-    c.NewPath();
-    c.MoveTo(1.5, 1.5);
-    c.CurveTo(5, 4, 8, 10, w / 2, h - 1.5);
-    c.CurveTo(w / 2 + 2, 10, w - 4, 4, w - 1.5, 1.5);
     c.Stroke(kOutline);
 }
 

@@ -66,6 +66,18 @@ public:
         m_fcReady = FcInit();
     }
 
+    bool addFontConfigFile(const std::string& path) override {
+        if (!m_fcReady || path.empty()) return false;
+        if (!FcConfigParseAndLoad(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()),
+                                  FcTrue))
+            return false;
+        for (auto& [name, chain] : m_chains)
+            for (FontFile& f : chain)
+                if (f.charset) FcCharSetDestroy(f.charset);
+        m_chains.clear();
+        return true;
+    }
+
     std::string resolveFontFile(const std::string& fontName) override {
         const auto& chain = fontChain(fontName);
         return chain.empty() ? std::string() : chain.front().path;

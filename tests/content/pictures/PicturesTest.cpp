@@ -69,6 +69,7 @@ bool IsStretched(Art art) {
     case Art::ButtonStripTexel:
     case Art::MenuBackdropTexel:
     case Art::PointBar:
+    case Art::BorderTile: // repeated side by side, padded with its ground
         return true;
     default:
         return false;
@@ -145,7 +146,9 @@ TEST(Pictures, TheTintTexelIsWhite) {
 TEST(Pictures, StretchedTexelsAreFlatWithTheirNeighbours) {
     for (const auto& t : pennow::atlas::TexelColours()) {
         const Rect& r = RectOf(t.art);
-        const std::uint32_t want = 0xff000000u | (t.r << 16) | (t.g << 8) | t.b;
+        // Premultiplied, as cairo keeps it: a clear texel is all zeros.
+        auto pre = [&](std::uint32_t v) { return (v * t.a + 127) / 255; };
+        const std::uint32_t want = (std::uint32_t(t.a) << 24) | (pre(t.r) << 16) | (pre(t.g) << 8) | pre(t.b);
         for (int scale : {1, 2}) {
             Surface s = Load(Output(r.picture, scale));
             ASSERT_TRUE(s) << r.picture;

@@ -48,7 +48,7 @@ const Box* BoxFor(Place place) {
 }
 
 TextMeasure& Measure() {
-    static TextMeasure measure(kFontName);
+    static TextMeasure measure(kFontName, PENNOW_ASSETS_DIR "/fonts.conf");
     return measure;
 }
 
@@ -57,9 +57,14 @@ double LineWidth(const Box& box, const std::string& line) {
                            : Measure().PerCharacterWidth(line, box.fontSize);
 }
 
-TEST(StringFont, ArialResolvesToAMetricCompatibleFont) {
-    std::string family = Measure().ResolvedFamily(16);
-    EXPECT_TRUE(family == "Liberation Sans" || family == "Arial") << "\"Arial\" resolves to " << family;
+// The texts share the rounded lettering of the pictures: Quicksand, and for Japanese a rounded
+// gothic, whichever the system would otherwise pick for "Arial".
+TEST(StringFont, ArialResolvesToTheRoundedFaces) {
+    ASSERT_TRUE(Measure().RulesLoaded()) << "the built font rules (fonts.conf) could not be read";
+    EXPECT_EQ(Measure().ResolvedFamily(16), "Quicksand");
+    EXPECT_EQ(Measure().FamilyDrawing("Dear Haru,", 16), "Quicksand");
+    EXPECT_EQ(Measure().FamilyDrawing("ハルへ", 16), "MotoyaLMaru");
+    EXPECT_EQ(Measure().FamilyDrawing("母より", 16), "MotoyaLMaru");
 }
 
 class StringFit : public ::testing::TestWithParam<Language> {

@@ -1,5 +1,6 @@
 #include "TextMeasure.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 namespace pennow_test {
@@ -26,8 +27,17 @@ PangoFontDescription* Describe(const std::string& family, double pixelSize) {
 
 } // namespace
 
-TextMeasure::TextMeasure(const std::string& family)
-    : m_family(family), m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
+namespace {
+// Adds the rules before pango's font map first reads the configuration.
+bool AddRules(const std::string& path) {
+    return FcInit() &&
+           FcConfigParseAndLoad(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue);
+}
+} // namespace
+
+TextMeasure::TextMeasure(const std::string& family, const std::string& fontRules)
+    : m_family(family), m_rulesLoaded(AddRules(fontRules)),
+      m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
 
 TextMeasure::~TextMeasure() {
     g_object_unref(m_context);
@@ -42,6 +52,24 @@ std::string TextMeasure::ResolvedFamily(double pixelSize) {
     std::string family = pango_font_description_get_family(got) ? pango_font_description_get_family(got) : "";
     pango_font_description_free(got);
     g_object_unref(font);
+    return family;
+}
+
+std::string TextMeasure::FamilyDrawing(const std::string& text, double pixelSize) {
+    PangoLayout* layout = pango_layout_new(m_context);
+    PangoFontDescription* desc = Describe(m_family, pixelSize);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    std::string family;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter)) {
+        PangoFontDescription* got = pango_font_describe(run->item->analysis.font);
+        if (const char* f = pango_font_description_get_family(got)) family = f;
+        pango_font_description_free(got);
+    }
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
     return family;
 }
 

@@ -220,3 +220,45 @@ TEST_F(RenderTest, PicturesComeFromTheHdDirectoryWhenItHasThem) {
 }
 
 } // namespace
+
+// A frame taller than 2:3 has bars above and below the design area. The border pattern fills
+// them, repeated from the design origin, drawn over anything that strays out of the design area
+// and never over the design area itself; without one they keep the clear colour.
+TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
+    Director* d = Director::shared();
+    d->setFrameSize(Size(320, 600)); // 60 pixels of border above and below, one per point
+    d->setRenderBackend(createHeadlessRenderBackend(320, 600));
+    Scene* scene = runScene();
+    Texture2D* atlas = makeAtlas();
+    atlas->setAliasTexParameters();
+    // A grey sprite across the whole height, inside the design area and past both of its edges.
+    Sprite* strip = cell(atlas, 3, 1, {300, 240}, 600);
+    strip->setScaleX(20); // x 290..310
+    scene->addChild(strip);
+    // Frame pixel of design point (x, y): y from the bottom of the design area.
+    auto frameAt = [&](int x, int y) {
+        d->drawScene();
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(x, 600 - 60 - 1 - y);
+        return Px{p[0], p[1], p[2], 255};
+    };
+    const Px red{255, 0, 0, 255}, green{0, 255, 0, 255}, grey{64, 64, 64, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(frameAt(300, -30), grey) << "without a pattern a stray shows in the border";
+    EXPECT_EQ(frameAt(10, -30), black);
+
+    // The tile is the atlas's red and green cells: 2 x 1 points.
+    d->setBorderPattern(atlas, Rect(0, 0, 2, 1));
+    EXPECT_EQ(frameAt(0, -1), red);
+    EXPECT_EQ(frameAt(1, -1), green);
+    EXPECT_EQ(frameAt(2, -60), red) << "the tile repeats down to the frame's edge";
+    EXPECT_EQ(frameAt(3, 480), green) << "and above the design area";
+    EXPECT_EQ(frameAt(300, -30), red) << "the pattern covers what strays out of the design area";
+    EXPECT_EQ(frameAt(301, 539), green);
+    EXPECT_EQ(frameAt(300, 0), grey) << "inside the design area nothing changes";
+    EXPECT_EQ(frameAt(300, 479), grey);
+    EXPECT_EQ(frameAt(10, 240), black);
+
+    d->setBorderPattern(nullptr, Rect());
+    EXPECT_EQ(frameAt(10, -30), black);
+}
