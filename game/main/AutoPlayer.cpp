@@ -13,6 +13,7 @@
 #include "game/main/MainButtonNode.h"
 #include "game/main/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
+#include "game/story/EndingNode4.h"
 
 #include <algorithm>
 #include <vector>
@@ -64,10 +65,29 @@ void AutoPlayer::Step() {
     if (TapWaitButton()) return;
     GameMainLayer* room = GameMainLayer::Current();
     if (!room || !room->isRunning()) return;
+    if (TapContinue(room)) return;
     if (room->GetState() == GameMainLayer::kStateMenu || room->GetState() == GameMainLayer::kStateAlbum)
         PlayPopup(room);
     else
         PlayRoom(room);
+}
+
+// The story's last page: on to the next play-through, once its continue button has come to rest.
+bool AutoPlayer::TapContinue(GameMainLayer* room) {
+    if (room->GetState() != GameMainLayer::kStateEnding) return false;
+    EndingNode4* page = room->GetLastPage();
+    if (!page || !page->IsStateWaitInput() || page->GetState() != EndingNode4::kStateShowSerif) return false;
+    engine::Sprite* button = page->GetContinueButton();
+    if (button->numberOfRunningActions() > 0) return false;
+    if (!m_readLastPage) { // a person looks at the last page a while first
+        m_readLastPage = true;
+        m_cooldown = 120 + Roll(120);
+        return true;
+    }
+    m_readLastPage = false;
+    Tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    m_cooldown = 60;
+    return true;
 }
 
 bool AutoPlayer::TapWaitButton() {

@@ -28,6 +28,7 @@ private:
     };
 
     bool TapWaitButton();
+    bool TapContinue(GameMainLayer* room);
     void PlayRoom(GameMainLayer* room);
     void OpenPopup(GameMainLayer* room, int button);
     void PlayPopup(GameMainLayer* room);
@@ -43,5 +44,6 @@ private:
     std::deque<Gesture> m_gesture; // one step a frame
     int m_cooldown = 0;
     int m_albumLooks = 0; // what is left to do in the open album before closing it
+    bool m_readLastPage = false;
     uint64_t m_taps = 0;
 };

@@ -26,6 +26,10 @@
 #include "game/main/StatusBarNode.h"
 #include "game/main/TutorialNode.h"
 #include "game/menu/MenuNode.h"
+#include "game/story/EndingNode1.h"
+#include "game/story/EndingNode2.h"
+#include "game/story/EndingNode3.h"
+#include "game/story/EndingNode4.h"
 #include "game/story/OpeningNode.h"
 #include "game/story/TalkNode.h"
 
@@ -70,7 +74,11 @@ constexpr int kPopupZ = 20;
 constexpr int kBonusInAlbum = 1, kBonusInMenu = 2;
 
 constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
-constexpr int kTagEnding1 = 90, kTagEnding4 = 93;
+constexpr int kTagEnding1 = 90, kTagEnding2 = 91, kTagEnding3 = 92, kTagEnding4 = 93;
+constexpr int kEndingTalkFirst = 13, kEndingTalkSecond = 14;
+constexpr float kEndingCoverSeconds = 0.5f;
+constexpr float kBeforeEnding2Seconds = 2.0f;
+constexpr engine::Rect kCoverRect{60, 16, 1, 1};
 
 // The room's icon-ad row: one icon centred at (32, 70) from the top, every group of apps.
 constexpr engine::Vec2 kIconAdCentre{32, 70};
@@ -574,13 +582,152 @@ void GameMainLayer::tickStateInitEnding(float) {
     m_state = kStateEnding;
 }
 
-// The ending's talks and presentations join at their steps; until they do, the ending goes
-// straight to its last step, the reset for a new play-through.
-void GameMainLayer::tickStateEnding(float) {
-    if (m_subState != 18) {
-        m_subState = 18;
-        return;
+// A full-screen cover of the ending, added transparent over what is there.
+engine::Sprite* GameMainLayer::AddEndingCover(int tag) {
+    engine::Sprite* cover = engine::Sprite::create("main.png", kCoverRect);
+    cover->setPosition(FromTop(160, 240));
+    cover->setScaleX(320);
+    cover->setScaleY(480);
+    cover->setOpacity(0);
+    addChild(cover, 100, tag);
+    return cover;
+}
+
+// Fades the tagged cover in or out over half a second; true once it is there.
+bool GameMainLayer::tickEndingCover(float dt, int tag, bool in) {
+    m_waitTime = std::min(m_waitTime + dt, kEndingCoverSeconds);
+    float a = 2 * m_waitTime;
+    if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(tag)))
+        cover->setOpacity(uint8_t(int((in ? a : 1 - a) * 255)));
+    return a >= 1;
+}
+
+void GameMainLayer::RemoveTalk() {
+    if (!m_talk) return;
+    m_talk->removeFromParent();
+    m_talk = nullptr;
+}
+
+int GameMainLayer::TickLastPageFast(EndingNode4* page, float dt) {
+    int ticks = 0;
+    while (!page->IsStateWaitInput() && ticks < kMaxLastPageTicks) {
+        page->tick(dt);
+        ++ticks;
     }
+    return ticks;
+}
+
+void GameMainLayer::tickStateEnding(float dt) {
+    switch (m_subState) {
+    case 0:
+        Save();
+        m_talk = TalkNode::create(m_talkBackdrop, kEndingTalkFirst, this);
+        addChild(m_talk, 100);
+        m_subState = 1;
+        break;
+    case 1:
+        m_talk->tick(dt);
+        if (m_talk->IsWaitDelete()) m_subState = 2;
+        break;
+    case 2:
+        AddEndingCover(kTagCoverTalk);
+        m_waitTime = 0;
+        m_subState = 3;
+        break;
+    case 3:
+        if (!tickEndingCover(dt, kTagCoverTalk, true)) break;
+        RemoveTalk();
+        m_subState = 4;
+        break;
+    case 4:
+        addChild(EndingNode1::create(), 100, kTagEnding1);
+        m_subState = 5;
+        break;
+    case 5: {
+        auto* node = static_cast<EndingNode1*>(getChildByTag(kTagEnding1));
+        node->tick(dt);
+        if (node->IsStateIdle()) m_subState = 6; // it stays, as the backdrop of what follows
+        break;
+    }
+    case 6:
+        m_talk = TalkNode::create(m_talkBackdrop, kEndingTalkSecond, this);
+        addChild(m_talk, 100);
+        m_subState = 7;
+        break;
+    case 7:
+        m_talk->tick(dt);
+        if (m_talk->IsWaitDelete()) m_subState = 8;
+        break;
+    case 8:
+        AddEndingCover(kTagCoverEnding);
+        m_waitTime = 0;
+        m_subState = 9;
+        break;
+    case 9:
+        if (!tickEndingCover(dt, kTagCoverEnding, true)) break;
+        RemoveTalk();
+        m_waitTime = kBeforeEnding2Seconds;
+        m_subState = 10;
+        break;
+    case 10:
+        if (!CountDown(m_waitTime, dt)) break;
+        addChild(EndingNode2::create(), 100, kTagEnding2);
+        m_subState = 11;
+        break;
+    case 11: {
+        auto* node = static_cast<EndingNode2*>(getChildByTag(kTagEnding2));
+        node->tick(dt);
+        if (!node->IsStateIdle()) break;
+        if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding)))
+            cover->setOpacity(255);
+        removeChildByTag(kTagEnding2);
+        m_subState = 12;
+        break;
+    }
+    case 12:
+        m_waitTime = 0;
+        m_subState = 13;
+        break;
+    case 13:
+        if (tickEndingCover(dt, kTagCoverEnding, false)) m_subState = 14;
+        break;
+    case 14:
+        addChild(EndingNode3::create(), 100, kTagEnding3);
+        m_subState = 15;
+        break;
+    case 15: {
+        auto* node = static_cast<EndingNode3*>(getChildByTag(kTagEnding3));
+        node->tick(dt);
+        if (node->IsStateIdle()) m_subState = 16;
+        break;
+    }
+    case 16:
+        addChild(EndingNode4::create(m_isResumeEndingWait), 100, kTagEnding4);
+        removeChildByTag(kTagEnding3);
+        m_subState = 17;
+        break;
+    case 17: {
+        auto* node = static_cast<EndingNode4*>(getChildByTag(kTagEnding4));
+        if (m_isResumeEndingWait) {
+            // A fast page waits within a few ticks; should it not, the frame still ends, and the
+            // page goes on one tick per frame.
+            TickLastPageFast(node, dt);
+            m_isResumeEndingWait = false;
+            break;
+        }
+        node->tick(dt);
+        if (node->IsStateIdle()) m_subState = 18;
+        break;
+    }
+    case 18:
+        ResetForNewPlayThrough();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMainLayer::ResetForNewPlayThrough() {
     setVisible(false);
     for (int tag : {kTagCoverTalk, kTagCoverEnding, kTagEnding1, kTagEnding4})
         removeChildByTag(tag);
@@ -597,9 +744,12 @@ void GameMainLayer::tickStateEnding(float) {
     UpdateEventCharInfo();
     UpdateItemInfoZOrder();
     m_isResumeEndingWait = false;
+    // Saved as the start of the new play-through's opening, not as an ending with month 0: a start
+    // from this record begins with the opening and its fresh floor.
+    m_isOpening = 1;
+    m_state = kStateWaitFadeIn;
     Save();
     m_waitTime = 0;
-    m_state = kStateWaitFadeIn;
 }
 
 // --- touches ---
@@ -611,6 +761,8 @@ void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
         m_opening->TouchesBegan(touches);
     else if (m_state == kStateTalk && m_talk)
         m_talk->TouchesBegan(touches);
+    else if (m_state == kStateEnding)
+        TouchesBeganStateEnding(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesBegan(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -626,6 +778,8 @@ void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
         m_opening->TouchesMoved(touches);
     else if (m_state == kStateTalk && m_talk)
         m_talk->TouchesMoved(touches);
+    else if (m_state == kStateEnding)
+        TouchesMovedStateEnding(touches);
     else if (m_state == kStateRemittance && m_remittance)
         m_remittance->TouchesMoved(touches);
     else if (m_state == kStateTutorial && m_tutorial)
@@ -642,6 +796,8 @@ void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event
             m_opening->TouchesEnded(touches);
         else if (m_state == kStateTalk && m_talk)
             m_talk->TouchesEnded(touches);
+        else if (m_state == kStateEnding)
+            TouchesEndedStateEnding(touches);
         else if (m_state == kStateRemittance && m_remittance)
             m_remittance->TouchesEnded(touches);
         else if (m_state == kStateTutorial && m_tutorial)
@@ -670,7 +826,41 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
     if (m_tutorial) m_tutorial->TouchesCancelled(touches);
     if (m_opening) m_opening->TouchesCancelled(touches);
     if (m_talk) m_talk->TouchesCancelled(touches);
+    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesCancelled(touches);
+    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesCancelled(touches);
+    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesCancelled(touches);
     LayerBase::touchesCancelled(touches, event);
+}
+
+// The ending's talk, then its presentations that take touches, each if present.
+void GameMainLayer::TouchesBeganStateEnding(engine::TouchSet* touches) {
+    if (m_talk) m_talk->TouchesBegan(touches);
+    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesBegan(touches);
+    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesBegan(touches);
+    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesBegan(touches);
+}
+
+void GameMainLayer::TouchesMovedStateEnding(engine::TouchSet* touches) {
+    if (m_talk) m_talk->TouchesMoved(touches);
+    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesMoved(touches);
+    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesMoved(touches);
+    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesMoved(touches);
+}
+
+void GameMainLayer::TouchesEndedStateEnding(engine::TouchSet* touches) {
+    if (m_talk) m_talk->TouchesEnded(touches);
+    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesEnded(touches);
+    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesEnded(touches);
+    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesEnded(touches);
+}
+
+EndingNode4* GameMainLayer::GetLastPage() const {
+    return dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4));
+}
+
+bool GameMainLayer::IsLastPageWaiting() const {
+    EndingNode4* page = GetLastPage();
+    return page && page->IsStateWaitInput();
 }
 
 // While a pop-up is open the main buttons take the captured touch first, then the pop-up on top;
@@ -759,7 +949,7 @@ void GameMainLayer::Save() {
     if (m_isOpening)
         m_settings->m_gameState = 4;
     else if (m_state == kStateEnding)
-        m_settings->m_gameState = 2; // the last page's wait joins with the ending presentations
+        m_settings->m_gameState = IsLastPageWaiting() ? 3 : 2;
     else
         m_settings->m_gameState = m_isTalkSequence ? 1 : 0;
     if (m_statusBar->IsStateCountUp()) {

@@ -29,6 +29,7 @@ class MainCharNode;
 class BackTVNode;
 class OpeningNode;
 class TalkNode;
+class EndingNode4;
 class SerifNodeInGame;
 class BeginMonthNode;
 class EndMonthNode;
@@ -138,6 +139,14 @@ public:
     TimeCountUtil& GetSpawnTime() { return *m_spawnTime; }
     float GetSpawnInterval() const { return m_spawnInterval; }
 
+    // The ending's last page (tag 93), while it is there.
+    EndingNode4* GetLastPage() const;
+    bool IsResumeEndingWait() const { return m_isResumeEndingWait; }
+    // At most this many ticks rebuild a resumed last page within one frame.
+    static constexpr int kMaxLastPageTicks = 64;
+    // Ticks the page until it waits for input, at most kMaxLastPageTicks times; the ticks used.
+    static int TickLastPageFast(EndingNode4* page, float dt);
+
     // The layer most recently built, while it exists (for the built-in player).
     static GameMainLayer* Current();
 
@@ -167,9 +176,18 @@ private:
     void TouchesBeganStateGame(engine::TouchSet* touches);
     void TouchesMovedStateGame(engine::TouchSet* touches);
     void TouchesEndedStateGame(engine::TouchSet* touches);
+    void TouchesBeganStateEnding(engine::TouchSet* touches);
+    void TouchesMovedStateEnding(engine::TouchSet* touches);
+    void TouchesEndedStateEnding(engine::TouchSet* touches);
+    bool IsLastPageWaiting() const;
     void TouchesBeganStatePopup(engine::TouchSet* touches);
     void TouchesMovedStatePopup(engine::TouchSet* touches);
     void TouchesEndedStatePopup(engine::TouchSet* touches);
+
+    engine::Sprite* AddEndingCover(int tag);
+    bool tickEndingCover(float dt, int tag, bool in);
+    void RemoveTalk();
+    void ResetForNewPlayThrough();
 
     void PayPendingBonus();
     void ClosePopup();

@@ -9,7 +9,10 @@
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/MessageWaitButton.h"
+#include "game/story/EndingNode1.h"
+#include "game/story/EndingNode4.h"
 #include "game/story/OpeningNode.h"
+#include "game/story/TalkNode.h"
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>
@@ -71,6 +74,29 @@ protected:
         }
         return -1;
     }
+    // A record left at the end of month 3: the ending from its first step, with money, items on
+    // the floor and the little room already looked at in the album.
+    void SaveBeforeTheEnding() {
+        record()->m_month = 3;
+        record()->m_money = 4321;
+        record()->m_point = 0;
+        record()->m_gameState = 2;
+        record()->m_timePause = int32_t(kNow);
+        record()->SetGetCharState(7, 2);
+        record()->AddSaveItemInfo(1, {60, 300});
+        record()->AddSaveItemInfo(2, {250, 200});
+        record()->Save();
+        KillAndRestart();
+    }
+    engine::Node* Tagged(int tag) const { return room->getChildByTag(tag); }
+    void TapAt(engine::Vec2 at) {
+        engine::Director* d = engine::Director::shared();
+        d->queueTouches(engine::TouchPhase::Began, {{4, at}});
+        frames(1);
+        d->queueTouches(engine::TouchPhase::Ended, {{4, at}});
+        frames(1);
+    }
+
     engine::RefPtr<GameMainLayer> room;
     AutoPlayer player{5};
 };
@@ -160,6 +186,161 @@ TEST_F(OpeningEndingRoomTest, LeavingDuringTheOpeningOrTheFirstLetterStartsAfres
         EXPECT_EQ(room->GetItems().size(), 30u) << "only the new play-through's free items";
         EXPECT_EQ(record()->m_money, 0);
     }
+}
+
+TEST_F(OpeningEndingRoomTest, TheWholeEndingInOrderThenTheReset) {
+    SaveBeforeTheEnding();
+    std::vector<int> steps;
+    std::vector<int> talk13States;
+    int frames10 = 0;
+    bool ending1KeptUntilTheLastPage = false;
+    bool talk14OverEnding1 = false;
+    ASSERT_GE(PlayUntil(
+                  [&] {
+                      if (room->GetState() != GameMainLayer::kStateEnding) return !steps.empty();
+                      int step = room->GetSubState();
+                      if (steps.empty() || steps.back() != step) steps.push_back(step);
+                      if (step == 1 && room->GetTalk()) {
+                          EXPECT_EQ(room->GetTalk()->GetEventNo(), 13);
+                          talk13States.push_back(room->GetTalk()->GetState());
+                      }
+                      if (step == 2) {
+                          EXPECT_TRUE(room->GetTalk()->GetBackdrop()->isVisible())
+                              << "no fade-in after talk 13";
+                          EXPECT_EQ(room->GetTalk()->GetBackdrop()->getOpacity(), 255);
+                      }
+                      if (step == 7 && room->GetTalk()) {
+                          EXPECT_EQ(room->GetTalk()->GetEventNo(), 14);
+                          talk14OverEnding1 = Tagged(90) != nullptr;
+                      }
+                      if (step == 10) ++frames10;
+                      if (step == 11) {
+                          EXPECT_NE(Tagged(91), nullptr);
+                      }
+                      if (step == 15) {
+                          EXPECT_NE(Tagged(92), nullptr);
+                      }
+                      if (step == 17) {
+                          EXPECT_EQ(Tagged(92), nullptr)
+                              << "the third node goes with the last page's arrival";
+                          ending1KeptUntilTheLastPage = Tagged(90) != nullptr;
+                      }
+                      return false;
+                  },
+                  60 * 60 * 20),
+              0);
+    std::vector<int> all;
+    for (int i = 0; i <= 18; ++i)
+        all.push_back(i);
+    EXPECT_EQ(steps, all);
+    EXPECT_EQ(std::count(talk13States.begin(), talk13States.end(), int(TalkNode::kStateFadeIn)), 0);
+    EXPECT_TRUE(talk14OverEnding1);
+    EXPECT_TRUE(ending1KeptUntilTheLastPage) << "the first node stays as the backdrop";
+    EXPECT_GE(frames10, 120) << "2 s between the second cover and the second node";
+    EXPECT_LE(frames10, 122);
+
+    // The reset: a new play-through's record, saved as the start of its opening.
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateWaitFadeIn);
+    for (int tag : {90, 91, 92, 93, 99, 100})
+        EXPECT_EQ(Tagged(tag), nullptr) << tag;
+    EXPECT_EQ(record()->m_month, 0);
+    EXPECT_EQ(record()->m_money, 0);
+    EXPECT_EQ(record()->m_point, 0);
+    EXPECT_EQ(record()->GetSaveItemInfoCount(), 0);
+    EXPECT_EQ(record()->GetCharState(7), 1) << "new in the album again, though it had been looked at";
+    EXPECT_EQ(record()->m_gameState, 4);
+    EXPECT_TRUE(room->GetItems().empty());
+    EXPECT_TRUE(room->GetVisitors().empty());
+    EXPECT_EQ(room->GetMaxPoint(), 30);
+
+    // What was saved is what a start reads: the new play-through's opening on a fresh floor.
+    KillAndRestart();
+    EXPECT_EQ(record()->m_month, 0);
+    EXPECT_EQ(record()->GetCharState(7), 1);
+    ASSERT_GE(PlayUntil([&] { return room->GetState() == GameMainLayer::kStateOpening; }), 0);
+    EXPECT_EQ(room->GetItems().size(), 30u);
+    EXPECT_EQ(record()->m_money, 0);
+}
+
+TEST_F(OpeningEndingRoomTest, LeavingDuringTheEndingResumesItAndTheLastPageWithinOneFrame) {
+    SaveBeforeTheEnding();
+    // Killed in the middle: the ending again from its first step, with the money and the floor.
+    ASSERT_GE(
+        PlayUntil([&] { return room->GetState() == GameMainLayer::kStateEnding && room->GetSubState() == 5; },
+                  60 * 60 * 10),
+        0);
+    room->EnterBackground();
+    EXPECT_EQ(record()->m_gameState, 2);
+    KillAndRestart();
+    EXPECT_EQ(room->GetItems().size(), 2u) << "the saved floor, nothing spawned";
+    ASSERT_GE(PlayUntil([&] { return room->GetState() == GameMainLayer::kStateEnding; }), 0);
+    EXPECT_EQ(room->GetSubState(), 0);
+    frames(1);
+    ASSERT_NE(room->GetTalk(), nullptr);
+    EXPECT_EQ(room->GetTalk()->GetEventNo(), 13);
+    EXPECT_EQ(record()->m_money, 4321);
+
+    // On the last page, waiting for input: saved as 3; the next start rebuilds it in one frame.
+    ASSERT_GE(PlayUntil([&] { return room->GetLastPage() && room->GetLastPage()->IsStateWaitInput(); },
+                        60 * 60 * 20),
+              0);
+    room->EnterBackground();
+    EXPECT_EQ(record()->m_gameState, 3);
+    KillAndRestart();
+    host.Clear();
+    int frame = 0;
+    while (!(room->GetState() == GameMainLayer::kStateEnding && room->GetSubState() == 17) && frame < 100) {
+        frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(room->GetSubState(), 17);
+    ASSERT_NE(room->GetLastPage(), nullptr);
+    EXPECT_TRUE(room->GetLastPage()->IsFast());
+    EXPECT_FALSE(room->GetLastPage()->IsStateWaitInput());
+    frames(1);
+    EXPECT_TRUE(room->GetLastPage()->IsStateWaitInput()) << "rebuilt within one frame";
+    EXPECT_FALSE(room->IsResumeEndingWait());
+    EXPECT_TRUE(host.CallsTo("PlayEffectAsync").empty()) << "silently";
+    EXPECT_TRUE(room->isVisible());
+
+    // Through the room: review any number of times, then continue ends the ending.
+    frames(2);
+    engine::Sprite* review = room->GetLastPage()->GetReviewButton();
+    engine::Vec2 reviewAt = review->getParent()->convertToWorldSpace(review->getPosition());
+    engine::Sprite* cont = room->GetLastPage()->GetContinueButton();
+    engine::Vec2 continueAt = cont->getParent()->convertToWorldSpace(cont->getPosition());
+    // A press on continue that the system cancels fires nothing.
+    engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{5, continueAt}});
+    frames(1);
+    engine::Director::shared()->queueTouches(engine::TouchPhase::Cancelled, {{5, continueAt}});
+    frames(1);
+    EXPECT_EQ(cont->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(room->GetLastPage()->GetState(), EndingNode4::kStateShowSerif);
+    for (int i = 0; i < 3; ++i)
+        TapAt(reviewAt);
+    EXPECT_EQ(host.CallsTo("OpenURL").size(), 3u);
+    EXPECT_EQ(room->GetSubState(), 17);
+    TapAt(continueAt);
+    for (int i = 0; i < 40 && room->GetState() == GameMainLayer::kStateEnding; ++i)
+        frames(1);
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateWaitFadeIn) << "the reset";
+    EXPECT_EQ(record()->m_gameState, 4);
+    frames(1);
+    EXPECT_EQ(room->GetState(), GameMainLayer::kStateInitOpening) << "at once the new opening";
+}
+
+// A page that never reports its wait would hang the frame if it were ticked until it does.
+TEST_F(OpeningEndingRoomTest, TheLastPagesRebuildIsCappedPerFrame) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::shared()->runWithScene(scene);
+    EndingNode4* fast = EndingNode4::create(true);
+    scene->addChild(fast);
+    EXPECT_EQ(GameMainLayer::TickLastPageFast(fast, 1.0f / 60), 18);
+    EXPECT_TRUE(fast->IsStateWaitInput());
+    EndingNode4* slow = EndingNode4::create(false); // 15 s of pauses: far beyond the cap
+    scene->addChild(slow);
+    EXPECT_EQ(GameMainLayer::TickLastPageFast(slow, 1.0f / 60), GameMainLayer::kMaxLastPageTicks);
+    EXPECT_FALSE(slow->IsStateWaitInput());
 }
 
 } // namespace

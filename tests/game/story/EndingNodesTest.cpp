@@ -49,6 +49,14 @@ protected:
         node->TouchesMoved(&set);
         node->TouchesEnded(&set);
     }
+    // One touch that begins at a and ends at b with no move reported between.
+    template <class N> void jump(N* node, engine::Vec2 a, engine::Vec2 b) {
+        engine::Touch t(1, a);
+        engine::TouchSet set{&t};
+        node->TouchesBegan(&set);
+        t.moveTo(b);
+        node->TouchesEnded(&set);
+    }
     engine::Scene* scene = nullptr;
 };
 
@@ -240,6 +248,8 @@ TEST_F(EndingNode4Test, ReviewAnyNumberOfTimesOnlyContinueEndsIt) {
     // Began on review, ended on continue: nothing; and the other way round: nothing either.
     touch(node, kReview, kContinue);
     touch(node, kContinue, kReview);
+    jump(node, kReview, kContinue);
+    jump(node, kContinue, kReview);
     node->tick(1.0f / 60);
     EXPECT_EQ(host.CallsTo("OpenURL").size(), 5u);
     EXPECT_EQ(count("se02.ogg"), 5);
