@@ -1,6 +1,7 @@
 // The built pennow program run end to end, headless: the launch sequence on screen, the data
 // directory after the way out, scripted input, the quit question, and the exit codes.
 #include "engine/render/Image.h"
+#include "tests/engine/services/HttpTestServer.h"
 #include "tests/tools/desktop/TempDir.h"
 
 #include <fcntl.h>
@@ -309,6 +310,38 @@ TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
             << run.out << run.err;
         EXPECT_EQ(run.out.find("Init Random"), std::string::npos) << "the game never launched";
     }
+}
+
+// The built content served by a real loopback server: the requests reach it, the icons land in
+// the caches directory, the banner is selected and rotated at the refresh, and the same seed and
+// clock replay the same run whatever the server's timing.
+TEST_F(ProgramTest, AHeadlessRunWithTheContentServerReplaysExactly) {
+    HttpTestServer web;
+    std::filesystem::copy(PENNOW_BINARY_DIR "/content", web.root().path(),
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--seed",     "5",        "--clock",
+                                           "1800000000", "--dt",       "0.1",        "--frames", "400",
+                                           "--log-host", "--data-dir", dir / "data", "--server", web.url("")};
+    std::vector<std::string> logs, stores;
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove_all(dir / "data");
+        RunResult r = Pennow(dir, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        logs.push_back(r.err);
+        stores.push_back(TempDir::Read(dir / "data/UserDefault.xml"));
+        for (const char* icon : {"app_icon_101.png", "app_icon_201.png", "app_icon_202.png"})
+            EXPECT_EQ(TempDir::Read(dir / ("data/caches/app_info/" + std::string(icon))),
+                      TempDir::Read(PENNOW_BINARY_DIR "/content/wendlow/app_info/" + std::string(icon)))
+                << icon;
+    }
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(stores[0], stores[1]);
+    // The first selection, then the rotation 30 s on, as the served settings list them.
+    const std::string& log = logs[0];
+    size_t first =
+        log.find("\"SelectViewAd\",\"signature\":\"(Ljava/lang/String;)V\",\"args\":[\"performEventAdMob\"]");
+    ASSERT_NE(first, std::string::npos) << log.substr(0, 4000);
+    EXPECT_NE(log.find("\"args\":[\"performEventHouseAd\"]", first), std::string::npos);
 }
 
 } // namespace
