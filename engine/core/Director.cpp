@@ -87,7 +87,10 @@ void Director::collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) c
 void Director::dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
     TouchSet set;
     std::vector<RefPtr<Touch>> keep;
-    for (const auto& [id, location] : touches) {
+    for (const auto& entry : touches) {
+        // Named copies, not a structured binding: clang 14 cannot capture those in the lambda.
+        const int id = entry.first;
+        const Vec2 location = entry.second;
         auto it =
             std::find_if(m_touches.begin(), m_touches.end(), [&](const auto& e) { return e.first == id; });
         if (phase == TouchPhase::Began) {
