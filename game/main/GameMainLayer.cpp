@@ -500,6 +500,10 @@ void GameMainLayer::tickStateInitMenu(float) {
 }
 
 void GameMainLayer::tickStateMenu(float dt) {
+    if (!m_menu) { // nothing left to wait for
+        ClosePopupEnd();
+        return;
+    }
     if (m_album && m_menu->IsStateIdle()) {
         m_album->SaveChanges();
         m_album->removeFromParent();
@@ -529,6 +533,10 @@ void GameMainLayer::tickStateInitAlbum(float) {
 }
 
 void GameMainLayer::tickStateAlbum(float dt) {
+    if (!m_album) { // nothing left to wait for
+        ClosePopupEnd();
+        return;
+    }
     if (m_menu && m_album->IsStateIdle()) {
         m_menu->SaveChanges();
         m_menu->removeFromParent();
