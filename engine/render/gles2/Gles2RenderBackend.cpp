@@ -51,6 +51,13 @@ void main() {
 }
 )";
 
+// Forgets errors left by others, so the next check sees ours. Bounded: a driver may keep
+// reporting a lost context.
+void clearErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 // Quads per draw call: the index buffer is 16-bit.
 constexpr size_t kMaxQuads = 8192;
 
@@ -263,8 +270,7 @@ std::unique_ptr<TextureHandle> Gles2RenderBackend::createTexture(const Image& im
                      image.height, maxSize);
         return nullptr;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return nullptr;
@@ -420,8 +426,7 @@ bool Gles2RenderBackend::renderOffscreen(const DrawList& list, const Viewport& v
                                          Image& out) {
     int w = viewport.pixelWidth, h = viewport.pixelHeight;
     if (w <= 0 || h <= 0 || !ensureObjects()) return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     GLuint target = 0, framebuffer = 0;
     glGenTextures(1, &target);
     glBindTexture(GL_TEXTURE_2D, target);
