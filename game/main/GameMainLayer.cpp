@@ -356,15 +356,18 @@ void GameMainLayer::tickStateGame(float dt) {
 void GameMainLayer::tickStateInitTalk(float) {
     m_isTalkSequence = true;
     m_talk = TalkNode::create(m_talkBackdrop, MonthIndex() + 1, this);
-    addChild(m_talk, 100);
+    if (m_talk) addChild(m_talk, 100);
     m_state = kStateTalk;
 }
 
 void GameMainLayer::tickStateTalk(float dt) {
-    m_talk->tick(dt);
-    if (!m_talk->IsWaitDelete()) return;
-    m_talk->removeFromParent();
-    m_talk = nullptr;
+    // Without its pictures there is no talk to play; the month goes on to its title.
+    if (m_talk) {
+        m_talk->tick(dt);
+        if (!m_talk->IsWaitDelete()) return;
+        m_talk->removeFromParent();
+        m_talk = nullptr;
+    }
     m_state = kStateInitBeginMonth;
 }
 
