@@ -92,10 +92,41 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& er
     return true;
 }
 
+namespace {
+
+std::string LabelOf(const atlas::Rect& r) {
+    std::string label(r.what);
+    if (r.index != 0 || r.art == Art::FloorIcon || r.art == Art::AlbumIcon || r.art == Art::CharIcon ||
+        r.art == Art::RoomChar || r.art == Art::CharPopupPicture || r.art == Art::MoneyDigit ||
+        r.art == Art::MonthDigit || r.art == Art::EndingIcon)
+        label += " " + std::to_string(r.index);
+    return label;
+}
+
+// A checkerboard shows what is transparent.
+void Checker(Canvas& c, double x, double y, double w, double h, double cell) {
+    c.Save();
+    c.Rect(x, y, w, h);
+    c.Clip();
+    for (double cy = 0; cy < h; cy += cell)
+        for (double cx = 0; cx < w; cx += cell) {
+            c.Rect(x + cx, y + cy, cell, cell);
+            c.Fill(int((cx + cy) / cell) % 2 ? Hex(0x8a8a90) : Hex(0x9a9aa0));
+        }
+    c.Restore();
+}
+
+} // namespace
+
+// The sheet: every picture whole with its rectangles outlined (top), then every rectangle on a
+// tile of its own with its name under it, so that no label covers a picture.
 cairo_surface_t* RenderContactSheet() {
     constexpr int kMargin = 24;
     constexpr int kCaption = 28;
-    // Atlases in one row, the small pictures in a second row.
+    constexpr int kTile = 128;  // largest side of a rectangle on its tile
+    constexpr int kTileW = 152; // tile with its gap
+    constexpr int kLabelH = 26; // two lines of names under the picture
+    constexpr int kTileH = kTile + kLabelH + 10;
     std::vector<const atlas::Picture*> big;
     std::vector<const atlas::Picture*> small;
     for (const auto& p : atlas::Pictures())
@@ -114,7 +145,17 @@ cairo_surface_t* RenderContactSheet() {
         smallHeight = std::max(smallHeight, p->height * zoom);
     }
     width = std::max(width, smallWidth);
-    const int height = kMargin + kCaption + bigHeight + kMargin + kCaption + smallHeight + kMargin;
+    const int columns = std::max(1, (width - 2 * kMargin) / kTileW);
+    int tileRows = 0;
+    for (const auto& p : atlas::Pictures()) {
+        int n = 0;
+        for (const auto& r : atlas::Rects())
+            if (r.picture == p.name && r.art != Art::MonthDigit) ++n;
+        tileRows += (n + columns - 1) / columns;
+    }
+    const int atlasesHeight = kMargin + kCaption + bigHeight + kMargin + kCaption + smallHeight + kMargin;
+    const int height =
+        atlasesHeight + static_cast<int>(atlas::Pictures().size()) * (kCaption + kMargin) + tileRows * kTileH;
 
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
@@ -122,27 +163,25 @@ cairo_surface_t* RenderContactSheet() {
     c.Rect(0, 0, width, height);
     c.Fill(Hex(0x2a2a30));
 
-    auto place = [&](const atlas::Picture& p, int x, int y, int zoom) {
-        c.Text(std::string(p.name) + "  " + std::to_string(p.width) + " x " + std::to_string(p.height),
-               x + 160, y - kCaption / 2.0, 14, Hex(0xffffff));
-        // A checkerboard shows what is transparent.
-        c.Save();
-        c.Rect(x, y, p.width * zoom, p.height * zoom);
-        c.Clip();
-        for (int cy = 0; cy < p.height * zoom; cy += 16)
-            for (int cx = 0; cx < p.width * zoom; cx += 16) {
-                c.Rect(x + cx, y + cy, 16, 16);
-                c.Fill(((cx + cy) / 16) % 2 ? Hex(0x8a8a90) : Hex(0x9a9aa0));
-            }
-        c.Restore();
-        cairo_surface_t* pic = RenderPicture(p, 1);
+    auto paint = [&](cairo_surface_t* pic, double x, double y, double zoom, bool nearest) {
         c.Save();
         c.Translate(x, y);
         c.Scale(zoom, zoom);
         cairo_set_source_surface(cr, pic, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        if (nearest) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         c.Restore();
+    };
+    auto caption = [&](const atlas::Picture& p, double x, double y) {
+        c.Text(std::string(p.name) + "  " + std::to_string(p.width) + " x " + std::to_string(p.height),
+               x + 160, y - kCaption / 2.0, 14, Hex(0xffffff));
+    };
+
+    auto place = [&](const atlas::Picture& p, int x, int y, int zoom) {
+        caption(p, x, y);
+        Checker(c, x, y, p.width * zoom, p.height * zoom, 16);
+        cairo_surface_t* pic = RenderPicture(p, 1);
+        paint(pic, x, y, zoom, true);
         cairo_surface_destroy(pic);
         for (const auto& r : atlas::Rects()) {
             if (r.picture != p.name) continue;
@@ -150,19 +189,6 @@ cairo_surface_t* RenderContactSheet() {
             c.Rect(x + r.x * zoom + 0.5, y + r.y * zoom + 0.5, std::max(r.w * zoom - 1, 1),
                    std::max(r.h * zoom - 1, 1));
             c.Stroke(tiny ? Hex(0xffff00) : Hex(0x00e5ff, 0.9), tiny ? 2.0 : 1.0);
-            std::string label(r.what);
-            if (r.index != 0 || r.art == Art::FloorIcon || r.art == Art::AlbumIcon ||
-                r.art == Art::CharIcon || r.art == Art::RoomChar || r.art == Art::CharPopupPicture ||
-                r.art == Art::MoneyDigit || r.art == Art::MonthDigit || r.art == Art::EndingIcon)
-                label += " " + std::to_string(r.index);
-            if (r.art == Art::MonthDigit) continue; // inside the money digits; their labels say it
-            const double size = std::clamp(r.w / 14.0, 6.0, 10.0);
-            const double tw = c.TextWidth(label, size, "Liberation Sans");
-            const double lx = x + r.x * zoom + 2;
-            const double ly = y + r.y * zoom + 2;
-            c.Rect(lx, ly, std::min(tw + 3, std::max(r.w * zoom - 3.0, tw + 3)), size + 3);
-            c.Fill(Hex(0x000000, 0.6));
-            c.Text(label, lx + 1.5 + tw / 2, ly + (size + 3) / 2, size, Hex(0xffffff), 0, "Liberation Sans");
         }
     };
 
@@ -178,6 +204,49 @@ cairo_surface_t* RenderContactSheet() {
         const int zoom = p->width < 100 ? 4 : 1;
         place(*p, x, smallY, zoom);
         x += p->width * zoom + kMargin;
+    }
+
+    // The tiles, picture by picture, in the table's order; each rectangle cut from the hd
+    // picture and fitted into its tile, its name in two lines below.
+    int y = atlasesHeight;
+    for (const auto& p : atlas::Pictures()) {
+        y += kCaption;
+        caption(p, kMargin, y);
+        cairo_surface_t* pic = RenderPicture(p, 2);
+        int k = 0;
+        for (const auto& r : atlas::Rects()) {
+            if (r.picture != p.name || r.art == Art::MonthDigit) continue; // inside the money digits
+            const double tx = kMargin + (k % columns) * kTileW;
+            const double ty = y + (k / columns) * kTileH;
+            ++k;
+            const double zoom = std::min(4.0, double(kTile) / std::max(r.w, r.h));
+            const double pw = r.w * zoom, ph = r.h * zoom;
+            const double px = tx + (kTile - pw) / 2, py = ty + (kTile - ph) / 2;
+            Checker(c, px, py, pw, ph, 8);
+            c.Save();
+            c.Rect(px, py, pw, ph);
+            c.Clip();
+            paint(pic, px - r.x * zoom, py - r.y * zoom, zoom / 2, zoom >= 4);
+            c.Restore();
+            c.Rect(px - 0.5, py - 0.5, pw + 1, ph + 1);
+            c.Stroke(Hex(0x00e5ff, 0.6), 1.0);
+            // The name, cut into two lines that fit the tile.
+            const std::string label = LabelOf(r) + "  (" + std::to_string(r.x) + ", " + std::to_string(r.y) +
+                                      ", " + std::to_string(r.w) + ", " + std::to_string(r.h) + ")";
+            const double size = 9;
+            std::string first = label, second;
+            while (c.TextWidth(first, size, "Liberation Sans") > kTileW - 8 && first.size() > 1) {
+                const size_t cut = first.rfind(' ');
+                if (cut == std::string::npos || cut == 0) break;
+                second = first.substr(cut + 1) + (second.empty() ? "" : " " + second);
+                first = first.substr(0, cut);
+            }
+            c.Text(first, tx + kTile / 2.0, ty + kTile + 8, size, Hex(0xffffff), 0, "Liberation Sans");
+            if (!second.empty())
+                c.Text(second, tx + kTile / 2.0, ty + kTile + 20, size, Hex(0xc8c8d0), 0, "Liberation Sans");
+        }
+        cairo_surface_destroy(pic);
+        y += ((k + columns - 1) / columns) * kTileH + kMargin;
     }
     cairo_destroy(cr);
     return sheet;
