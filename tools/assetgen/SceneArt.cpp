@@ -297,7 +297,7 @@ void DrawRoom(Canvas& c, double w, double h) {
     const std::array<Colour, 4> motifs = {Hex(0xf5a8b8, 0.8), Hex(0xf8d060, 0.8), Hex(0x6cc2b2, 0.7),
                                           Hex(0x78aee2, 0.7)};
     for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 13 - row; ++i) {
             const double x = 20 + i * 23.3 + (row ? 11.6 : 0);
             const double y = 441 + row * 18;
             const Colour m = motifs[(i + row * 2) % 4];
