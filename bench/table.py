@@ -25,6 +25,8 @@ MEASURES = [
     ("peak own memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "anon", None),
     ("peak own memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "anon", None),
     ("autoplayed year, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
+    ("room frame while both downloads trickle, against no server", "network_frame_bench", "BM_FramesTrickleServer",
+     "BM_FramesOffline", "time", 1.2),
     ("property list, 64,000 keys", "plist_bench", "BM_PlistOurs", "BM_PlistPugixml", "time", 2.0),
 ]
 
@@ -52,7 +54,7 @@ def load(folder):
 
 # Work done on the CPU alone is compared by CPU time, so a busy machine's preemptions do not count;
 # saves (fsync) and whole runs of the program by real time.
-REAL_TIME_PROGRAMS = {"save_bench", "process_bench"}
+REAL_TIME_PROGRAMS = {"save_bench", "process_bench", "network_frame_bench"}
 
 
 def value(b, prog):

@@ -1,0 +1,178 @@
+// Frames of the room while both downloads hang on a loopback server that trickles every answer
+// one byte at a time (tests/support/fault_http_server.py), against the same frames with no server.
+// The main thread must never wait on the network: the two cases should cost the same, and the
+// counter max_frame_us shows the slowest frame of the run.
+#include "BaselineReporter.h"
+
+#include "commonlib/AdMediationManager.h"
+#include "commonlib/CAppInfoDownloadManager.h"
+#include "commonlib/ContentServer.h"
+#include "commonlib/GameClock.h"
+#include "commonlib/GameRandom.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "game/CSettings.h"
+#include "game/main/GameMainLayer.h"
+#include "tests/support/RecordingHost.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The trickling server over a folder whose every download path answers one byte a second.
+class TrickleServer {
+public:
+    TrickleServer() {
+        m_root = fs::temp_directory_path() / ("pennow-network-bench-" + std::to_string(::getpid()));
+        fs::create_directories(m_root);
+        std::ofstream(m_root / "_faults.json")
+            << R"({"/wendlow/ad_info/bench_ad_info.plist": {"trickle": 1, "bytes": 4000},)"
+            << R"( "/wendlow/app_info/app_info_list_old.txt": {"trickle": 1, "bytes": 4000},)"
+            << R"( "/wendlow/app_info/app_info_list.txt": {"trickle": 1, "bytes": 4000}})";
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string script = PENNOW_SOURCE_DIR "/tests/support/fault_http_server.py";
+        std::string dir = m_root.string();
+        const char* argv[] = {"python3", "-u", script.c_str(), dir.c_str(), nullptr};
+        if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string line;
+        char c;
+        while (m_pid && line.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1)
+            line += c;
+        size_t at = line.find(" port ");
+        if (at != std::string::npos) m_port = std::atoi(line.c_str() + at + 6);
+        m_out = out[0]; // kept open: the server logs each request to it
+    }
+    ~TrickleServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0) ::close(m_out);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    std::string base() const { return m_port ? "http://127.0.0.1:" + std::to_string(m_port) : ""; }
+
+private:
+    fs::path m_root;
+    pid_t m_pid = 0;
+    int m_port = 0;
+    int m_out = -1;
+};
+
+RecordingHost& Host() {
+    static RecordingHost host;
+    static bool set = [] {
+        host.answers["IsInternetConnection"] = [](const HostCall&) { return HostResult::Bool(true); };
+        host.answers["GetCachesPath"] = [](const HostCall&) {
+            return HostResult::Text(engine::FileUtils::shared()->getWritablePath() + "/caches");
+        };
+        host.Strings({{"AdMediationFileName", "bench_ad_info.plist"}});
+        host.AnswerVoid("PlayEffectAsync");
+        host.AnswerVoid("SelectViewAd");
+        host.Answer("IsInstalledApp", HostResult::Bool(false));
+        return true;
+    }();
+    (void)set;
+    return host;
+}
+
+void Boot() {
+    static bool booted = false;
+    if (booted) return;
+    booted = true;
+    Host();
+    auto* files = engine::FileUtils::shared();
+    files->setResourceRoot(PENNOW_ASSETS_DIR);
+    files->setResourceDirectory("");
+    auto dir = fs::temp_directory_path() / ("pennow-network-bench-data-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "caches");
+    files->setWritablePath(dir.string());
+    auto* d = engine::Director::shared();
+    d->setFrameSize(engine::Size(320, 480));
+    d->setDesignResolutionSize(engine::Size(320, 480));
+    d->setContentScaleFactor(1);
+    d->setRenderBackend(engine::createHeadlessRenderBackend(320, 480));
+    d->setRenderEveryFrame(false);
+    GameClock::SetSimulated(1800000000);
+    GameRandom::Seed(5);
+    CSettings* s = CSettings::sharedSettings();
+    s->Load();
+    s->m_month = 9;
+    s->m_timePause = int32_t(GameClock::Now() - 3600);
+    d->runWithScene(GameMainLayer::scene());
+    for (int i = 0; i < 60; ++i)
+        d->mainLoop(1.0f / 60);
+}
+
+// Both managers start a cycle against `base` (none: nothing is requested), then frames are timed.
+void Frames(benchmark::State& state, const std::string& base) {
+    Boot();
+    ContentServer::SetBaseURL(base);
+    AdMediationManager::sharedAdMediationManager()->Init();
+    CAppInfoDownloadManager::sharedAppInfoDownloadManager()->Init();
+    engine::Director* d = engine::Director::shared();
+    double slowest = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        d->mainLoop(1.0f / 60);
+        double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, us);
+        state.SetIterationTime(us / 1e6);
+    }
+    state.counters["max_frame_us"] = slowest;
+}
+
+void BM_FramesOffline(benchmark::State& state) {
+    Frames(state, "");
+}
+BENCHMARK(BM_FramesOffline)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FramesTrickleServer(benchmark::State& state) {
+    static TrickleServer server;
+    if (server.base().empty()) {
+        state.SkipWithError("the loopback server did not start");
+        return;
+    }
+    Frames(state, server.base());
+    state.counters["requests_in_flight"] = double(engine::HttpClient::shared()->pendingCount());
+}
+BENCHMARK(BM_FramesTrickleServer)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BaselineReporter reporter("BM_FramesOffline");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    engine::HttpClient::shutdown();
+    benchmark::Shutdown();
+    return 0;
+}
