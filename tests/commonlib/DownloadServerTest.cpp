@@ -1,5 +1,6 @@
 // Both downloads against a real loopback server that fails: refused, 404, 500, a body trickling
-// past the time-out, an oversized body, a malformed property list, a "../" index. The cache keeps
+// past the time-out, a reset mid-body, an endless body, an oversized body, a malformed property
+// list, a "../" index. The cache keeps
 // what it had, the frames go on while a request hangs, and the caches directory holds only what
 // it should.
 #include "DownloadFixture.h"
@@ -135,6 +136,21 @@ TEST_F(DownloadServerTest, OversizedAndMalformedBodiesKeepTheCache) {
     ServeOnWeb("wendlow/app_info/app_icon_11.png", huge);
     RunBoth();
     ExpectCacheKept("oversized or malformed");
+}
+
+TEST_F(DownloadServerTest, AResetMidBodyAndAnEndlessBodyKeepTheCache) {
+    // Good files on the server, each cut off by a reset or never ending.
+    const std::string icon = Png(40, 40);
+    ServeOnWeb("wendlow/ad_info/test_ad_info.plist", kSettings);
+    ServeOnWeb("wendlow/app_info/app_info_list.txt", List("11", "FEDCBA9876543210FEDCBA9876543210"));
+    ServeOnWeb("wendlow/app_info/app_info_list_old.txt", List("11", "FEDCBA9876543210FEDCBA9876543210"));
+    ServeOnWeb("wendlow/app_info/app_icon_11.png", icon);
+    web.Faults(R"({"/wendlow/ad_info/test_ad_info.plist": {"reset": 40},
+                   "/wendlow/app_info/app_info_list.txt": {"endless": true},
+                   "/wendlow/app_info/app_info_list_old.txt": {"reset": 100},
+                   "/wendlow/app_info/app_icon_11.png": {"reset": 50}})");
+    RunBoth();
+    ExpectCacheKept("reset or endless");
 }
 
 TEST_F(DownloadServerTest, AnIndexWithDotsIsNeverRequestedNorWritten) {

@@ -2,10 +2,15 @@
 folder, where the paths named in the folder's _faults.json answer as told instead:
   {"/path": {"status": 500}}                 an error page with that status
   {"/path": {"trickle": 0.2, "bytes": 400}}  200 with a body sent one byte every 0.2 s
+  {"/path": {"reset": 40}}                   200 announcing the file's length, the first 40 bytes
+                                             of it, then the connection reset (RST)
+  {"/path": {"endless": true}}               200 with no length and a body that never ends
 Every request is logged to stdout, one line each."""
 import http.server
 import json
 import os
+import socket
+import struct
 import sys
 import time
 
@@ -34,6 +39,34 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     time.sleep(float(fault["trickle"]))
             except OSError:
                 pass
+        elif fault and "reset" in fault:
+            try:
+                with open(os.path.join(self.directory, self.path.lstrip("/").split("?")[0]), "rb") as f:
+                    body = f.read()
+            except OSError:
+                body = b"x" * 4096
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            try:
+                self.wfile.write(body[:int(fault["reset"])])
+                self.wfile.flush()
+                # A linger of zero makes the close a reset, as a dropped connection looks.
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.connection.close()
+            except OSError:
+                pass
+            self.close_connection = True
+        elif fault and fault.get("endless"):
+            self.send_response(200)
+            self.end_headers()
+            block = b"<key>x</key>" * 4096
+            try:
+                while True:
+                    self.wfile.write(block)
+            except OSError:
+                pass
+            self.close_connection = True
         else:
             super().do_GET()
 
