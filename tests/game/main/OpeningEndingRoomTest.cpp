@@ -343,4 +343,51 @@ TEST_F(OpeningEndingRoomTest, TheLastPagesRebuildIsCappedPerFrame) {
     EXPECT_FALSE(slow->IsStateWaitInput());
 }
 
+// Leaving at any step: the opening saves a new play-through (4), the ending its start (2) until the
+// last page waits (3), and the reset the next opening (4); never free play (0).
+TEST_F(OpeningEndingRoomTest, EveryStepOfTheOpeningAndTheEndingSavesWhatResumesIt) {
+    Open();
+    std::vector<std::pair<int, int>> seen;
+    ASSERT_GE(PlayUntil([&] {
+                  OpeningNode* o = room->GetOpening();
+                  if (room->GetState() == GameMainLayer::kStateOpening && o) {
+                      std::pair<int, int> at{o->GetState(), o->GetStep()};
+                      if (seen.empty() || seen.back() != at) {
+                          seen.push_back(at);
+                          room->EnterBackground();
+                          EXPECT_EQ(record()->m_gameState, 4) << at.first << "/" << at.second;
+                          room->EnterForeground();
+                      }
+                  }
+                  return room->GetState() == GameMainLayer::kStateInitTalk;
+              }),
+              0);
+    EXPECT_GE(seen.size(), 12u + 21u) << "every step of both scenes";
+
+    SaveBeforeTheEnding();
+    std::vector<int> steps;
+    bool waited = false;
+    ASSERT_GE(PlayUntil(
+                  [&] {
+                      if (room->GetState() != GameMainLayer::kStateEnding) return !steps.empty();
+                      int step = room->GetSubState();
+                      bool waiting = room->GetLastPage() && room->GetLastPage()->IsStateWaitInput();
+                      if (steps.empty() || steps.back() != step || (waiting && !waited)) {
+                          if (steps.empty() || steps.back() != step) steps.push_back(step);
+                          waited = waited || waiting;
+                          room->EnterBackground();
+                          EXPECT_EQ(record()->m_gameState, waiting ? 3 : 2) << "step " << step;
+                          EXPECT_EQ(record()->m_month, 3);
+                          room->EnterForeground();
+                      }
+                      return false;
+                  },
+                  60 * 60 * 20),
+              0);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(steps.size(), 19u);
+    room->EnterBackground();
+    EXPECT_EQ(record()->m_gameState, 4) << "after the reset";
+}
+
 } // namespace
