@@ -201,6 +201,41 @@ std::string Slurp(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The letter rests with its centre 192 from the top (its top at 62); its body text is
+// top-aligned in 240 points around y 202 and its signature in 210 around y 380, both at size 16
+// with spacing 16. So the body's line i has its centre 20 + 32 i below the letter's top and the
+// signature's 213 + 32 i. Each line stands on a rule just under its centre (its baseline), and
+// nothing pink (the heart) lies where the right-aligned signature is written.
+TEST(Pictures, TheLetterIsRuledUnderItsLinesAndItsHeartKeepsOffTheSignature) {
+    const Rect& letter = RectOf(Art::Letter);
+    Surface s = Load(Output(letter.picture, 1));
+    ASSERT_TRUE(s);
+    auto near = [](std::uint32_t p, std::uint32_t rgb) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((p >> shift) & 0xff) - int((rgb >> shift) & 0xff)) > 8) return false;
+        return (p >> 24) == 0xff;
+    };
+    constexpr std::uint32_t kRule = 0xeed2b0;
+    std::vector<int> centres;
+    for (int i = 0; i < 6; ++i) // the body's seventh line would meet the signature's first
+        centres.push_back(20 + 32 * i);
+    centres.push_back(213);
+    centres.push_back(245);
+    for (int c : centres) {
+        int ruleRow = -1;
+        for (int y = c - 8; y <= c + 9; ++y)
+            if (near(Pixel(s.get(), letter.x + 130, letter.y + y), kRule)) ruleRow = y;
+        EXPECT_GE(ruleRow, c + 3) << "the line centred " << c
+                                  << " below the letter's top has no rule under it";
+        EXPECT_LE(ruleRow, c + 9) << "line " << c;
+    }
+    int pink = 0;
+    for (int y = 213 - 8; y < 245 + 8; ++y)
+        for (int x = 120; x < 242; ++x)
+            if (near(Pixel(s.get(), letter.x + x, letter.y + y), 0xf5a8b8)) ++pink;
+    EXPECT_EQ(pink, 0) << "the heart lies under the signature";
+}
+
 TEST(Pictures, SameInputsGiveTheSameBytes) {
     const fs::path base = fs::temp_directory_path() / ("pennow-pictures-" + std::to_string(::getpid()));
     const fs::path first = base / "a";
