@@ -327,7 +327,12 @@ TEST_F(ProgramTest, AHeadlessRunWithTheContentServerReplaysExactly) {
         std::filesystem::remove_all(dir / "data");
         RunResult r = Pennow(dir, args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        logs.push_back(r.err);
+        // Whether the silent audio device still had a channel free depends on real time.
+        std::string log = r.err;
+        const std::string busy = ",\"note\":\"not played (no such file, or every channel busy)\"";
+        for (size_t at; (at = log.find(busy)) != std::string::npos;)
+            log.erase(at, busy.size());
+        logs.push_back(log);
         stores.push_back(TempDir::Read(dir / "data/UserDefault.xml"));
         for (const char* icon : {"app_icon_101.png", "app_icon_201.png", "app_icon_202.png"})
             EXPECT_EQ(TempDir::Read(dir / ("data/caches/app_info/" + std::string(icon))),
