@@ -4,7 +4,6 @@
 #include "commonlib/StepTimer.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/main/CharInfoDefine.h"
-#include "game/main/MessageWaitButton.h"
 #include "game/story/TalkNodeSerif.h"
 
 #include <algorithm>
@@ -308,5 +307,5 @@ void EndingNode3::TouchesEnded(engine::TouchSet* touches) {
 }
 
 void EndingNode3::TouchesCancelled(engine::TouchSet* touches) {
-    if (m_bubble && m_bubble->GetWaitButton()) m_bubble->GetWaitButton()->TouchesCancelled(touches);
+    if (m_bubble) m_bubble->TouchesCancelled(touches);
 }

@@ -135,6 +135,16 @@ TEST_F(EndingNode3Test, WithoutTapsItWaitsAtTheFirstVisitorsLine) {
     EXPECT_EQ(node->GetState(), EndingNode3::kStateFadeInChar);
     EXPECT_EQ(node->GetIndex(), 0);
     EXPECT_TRUE(bubbleWaits());
+    // A press the system cancels does not count as the tap, even if an end follows.
+    engine::Touch t(1, {160, 80});
+    engine::TouchSet set{&t};
+    node->TouchesBegan(&set);
+    node->TouchesCancelled(&set);
+    node->TouchesEnded(&set);
+    for (int i = 0; i < 60; ++i)
+        tickFrame();
+    EXPECT_TRUE(bubbleWaits());
+    EXPECT_EQ(node->GetIndex(), 0);
 }
 
 // Deleted with figures on stage: its figures leave their batch and nothing is touched afterwards.
