@@ -246,14 +246,20 @@ void DrawRoom(Canvas& c, double w, double h) {
     c.Stroke(kOutline, 1.2);
     c.Ellipse(36, 302.5, 4.5, 1.2);
     c.Fill(Hex(0x9a6a4a, 0.8));
-    c.Save();
-    c.Translate(90, 346);
-    c.Rotate(-0.12);
-    c.RoundRect(-22, -8, 44, 16, 6);
+    // A square floor cushion seen from the front: a soft quad with a tuft in its middle.
+    c.Ellipse(92, 354, 24, 4);
+    c.Fill(kShade);
+    c.NewPath();
+    c.MoveTo(70, 350);
+    c.CurveTo(80, 352, 104, 352, 114, 350);
+    c.CurveTo(112, 346, 108, 340, 106, 336);
+    c.CurveTo(96, 334, 88, 334, 78, 336);
+    c.CurveTo(76, 340, 72, 346, 70, 350);
+    c.ClosePath();
     c.FillOutline(kTeal);
-    c.Circle(0, 0, 2);
+    c.Line(76, 346, 108, 346, Hex(0xffffff, 0.35), 1.5);
+    c.Ellipse(92, 343, 3, 1.6);
     c.Fill(Hex(0x4c9a8c));
-    c.Restore();
     c.Ellipse(298, 356, 20, 5);
     c.Fill(kShade);
     for (auto [a, l] : {std::pair{-0.9, 20.0}, {-0.4, 26.0}, {0.1, 28.0}, {0.6, 24.0}, {1.0, 18.0}}) {
