@@ -16,20 +16,15 @@
 #include "engine/services/HttpClient.h"
 #include "game/CSettings.h"
 #include "game/main/GameMainLayer.h"
+#include "tests/support/FaultServerProcess.h"
 #include "tests/support/RecordingHost.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-
-extern char** environ;
 
 namespace {
 
@@ -38,51 +33,26 @@ namespace fs = std::filesystem;
 // The trickling server over a folder whose every download path answers one byte a second.
 class TrickleServer {
 public:
-    TrickleServer() {
-        m_root = fs::temp_directory_path() / ("pennow-network-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_root);
-        std::ofstream(m_root / "_faults.json")
-            << R"({"/wendlow/ad_info/bench_ad_info.plist": {"trickle": 1, "bytes": 4000},)"
-            << R"( "/wendlow/app_info/app_info_list_old.txt": {"trickle": 1, "bytes": 4000},)"
-            << R"( "/wendlow/app_info/app_info_list.txt": {"trickle": 1, "bytes": 4000}})";
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string script = PENNOW_SOURCE_DIR "/tests/support/fault_http_server.py";
-        std::string dir = m_root.string();
-        const char* argv[] = {"python3", "-u", script.c_str(), dir.c_str(), nullptr};
-        if (posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        std::string line;
-        char c;
-        while (m_pid && line.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1)
-            line += c;
-        size_t at = line.find(" port ");
-        if (at != std::string::npos) m_port = std::atoi(line.c_str() + at + 6);
-        m_out = out[0]; // kept open: the server logs each request to it
-    }
+    TrickleServer()
+        : m_root(MakeRoot()), m_process(PENNOW_SOURCE_DIR "/tests/support/fault_http_server.py", m_root) {}
     ~TrickleServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0) ::close(m_out);
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }
-    std::string base() const { return m_port ? "http://127.0.0.1:" + std::to_string(m_port) : ""; }
+    std::string base() const { return m_process.base(); }
 
 private:
-    fs::path m_root;
-    pid_t m_pid = 0;
-    int m_port = 0;
-    int m_out = -1;
+    static std::string MakeRoot() {
+        fs::path root = fs::temp_directory_path() / ("pennow-network-bench-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        std::ofstream(root / "_faults.json")
+            << R"({"/wendlow/ad_info/bench_ad_info.plist": {"trickle": 1, "bytes": 4000},)"
+            << R"( "/wendlow/app_info/app_info_list_old.txt": {"trickle": 1, "bytes": 4000},)"
+            << R"( "/wendlow/app_info/app_info_list.txt": {"trickle": 1, "bytes": 4000}})";
+        return root.string();
+    }
+    std::string m_root;
+    FaultServerProcess m_process;
 };
 
 RecordingHost& Host() {
