@@ -18,7 +18,7 @@ std::string RankName(int i) {
 }
 
 bool FileExists(const std::string& path) {
-    return !path.empty() && engine::FileUtils::shared()->isFileExist(path);
+    return engine::FileUtils::isRegularFile(path); // a writable file: never a resource
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 
+#include <cstdio>
+
 bool LaunchLayerBase::init() {
     if (!LayerBase::init()) return false;
     m_launchState = kStateInit;
@@ -22,6 +24,10 @@ bool LaunchLayerBase::init() {
         splash->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.5f),
              engine::CallFunc::create([this] { m_launchState = kStateFadeOutEnd; })}));
+    } else {
+        // Without the splash nothing would ever end the wait: go on at the first frame.
+        std::fprintf(stderr, "launch: no splash picture Default.png, starting without it\n");
+        m_launchState = kStateFadeOutEnd;
     }
     MyAPI::InitMask();
     scheduleUpdate();

@@ -50,6 +50,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Against the directory the program started in; a path that cannot be made absolute stays as it is.
+std::string absoluteOf(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) return path;
+    std::string cwd = buffer;
+    std::string rest = path;
+    while (rest.compare(0, 2, "./") == 0)
+        rest.erase(0, 2);
+    if (rest == ".") return cwd;
+    return (cwd == "/" ? "" : cwd) + "/" + rest;
+}
+
 std::string programDirectory() {
     char buffer[4096];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -65,7 +78,7 @@ FileUtils* FileUtils::shared() {
 }
 
 FileUtils::FileUtils()
-    : m_writablePath(defaultWritablePath()), m_resourceRoot(programDirectory() + "/assets") {}
+    : m_writablePath(absoluteOf(defaultWritablePath())), m_resourceRoot(programDirectory() + "/assets") {}
 
 std::string FileUtils::defaultWritablePath() {
     // Relative XDG paths are invalid by the base-directory rules and are ignored.
@@ -83,7 +96,7 @@ std::string FileUtils::defaultWritablePath() {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    m_writablePath = path.empty() ? defaultWritablePath() : withoutTrailingSlash(path);
+    m_writablePath = absoluteOf(path.empty() ? defaultWritablePath() : withoutTrailingSlash(path));
     m_writablePathCreated = false;
 }
 
@@ -118,7 +131,15 @@ bool FileUtils::isFileExist(const std::string& path) const {
 
 std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& path) const {
     if (path.empty()) return std::nullopt;
-    std::string full = fullPathForFilename(path);
+    return readFile(fullPathForFilename(path));
+}
+
+bool FileUtils::isRegularFile(const std::string& path) {
+    return !path.empty() && isRegularReadable(path);
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full) {
+    if (full.empty()) return std::nullopt;
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};

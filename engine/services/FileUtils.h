@@ -16,7 +16,9 @@ public:
     static FileUtils* shared();
 
     // The directory is created on first use. An empty path brings back the default:
-    // $XDG_DATA_HOME/pennow when that is an absolute path, else ~/.local/share/pennow.
+    // $XDG_DATA_HOME/pennow when that is an absolute path, else ~/.local/share/pennow. A relative
+    // path (or a relative HOME) is made absolute here, against the current directory, so that a
+    // writable file's path never goes through the resource lookup.
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath();
     static std::string defaultWritablePath();
@@ -35,6 +37,11 @@ public:
     // Whether `path` (resolved as above) is a regular file that can be opened for reading.
     bool isFileExist(const std::string& path) const;
     std::optional<std::vector<uint8_t>> getFileData(const std::string& path) const;
+
+    // The file exactly as named, never looked up among the resources: for writable files (the
+    // save store, its backups, screenshots).
+    static bool isRegularFile(const std::string& path);
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 
     // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
     // the old one, fsync the directory. On failure the old file is untouched and `error` (when

@@ -68,7 +68,7 @@ void KeyValueStore::load() {
     removeStaleTemporaries();
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0) return; // no file yet: an empty store
-    std::optional<std::vector<uint8_t>> data = FileUtils::shared()->getFileData(m_path);
+    std::optional<std::vector<uint8_t>> data = FileUtils::readFile(m_path);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed;
     if (data)

@@ -64,7 +64,7 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
-    auto data = engine::FileUtils::shared()->getFileData(from);
+    auto data = engine::FileUtils::readFile(from);
     if (!data) {
         error = "cannot read " + from;
         return false;

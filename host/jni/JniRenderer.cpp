@@ -8,13 +8,19 @@
 
 #include <EGL/egl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 // Lives for the whole process, like the activity's native library: never destroyed.
 AppMain* s_app = nullptr;
 bool s_background = false;
+// A stall (the GL thread held up, a debugger) must not turn into one huge step.
+constexpr double kMaxFrameSeconds = 0.25;
+std::optional<std::chrono::steady_clock::time_point> s_lastFrame; // none: the next frame is a first
 
 // The director's drawing state as a fresh GL context needs it.
 void RestoreDirectorDefaults(engine::Director* director) {
@@ -66,7 +72,12 @@ void JniRenderer::SurfaceCreated(int width, int height) {
 bool JniRenderer::Render() {
     engine::Director* director = engine::Director::shared();
     if (!s_app || director->isEnded()) return !director->isEnded();
-    director->mainLoop(float(director->getAnimationInterval()));
+    const auto now = std::chrono::steady_clock::now();
+    double step = director->getAnimationInterval();
+    if (s_lastFrame)
+        step = std::min(std::chrono::duration<double>(now - *s_lastFrame).count(), kMaxFrameSeconds);
+    s_lastFrame = now;
+    director->mainLoop(float(step));
     return !director->isEnded();
 }
 
@@ -79,5 +90,6 @@ void JniRenderer::Pause() {
 void JniRenderer::Resume() {
     if (!s_app || !s_background) return;
     s_background = false;
+    s_lastFrame.reset(); // the time away is the game clock's to catch up, not one frame's
     s_app->AsApplication().applicationWillEnterForeground();
 }

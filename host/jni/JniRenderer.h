@@ -8,8 +8,9 @@ class AppMain;
 class JniRenderer {
 public:
     static void SurfaceCreated(int width, int height);
-    // One frame of the director's animation interval; false once the director has ended (the
-    // host then finishes the activity).
+    // One frame stepped by the real time since the previous one (at most a quarter second, as the
+    // desktop window does; the first frame, and the first after a resume, step one animation
+    // interval); false once the director has ended (the host then finishes the activity).
     static bool Render();
     static void Pause();
     static void Resume();

@@ -451,4 +451,51 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A relative data directory (here a relative HOME, as a new user might have) is made absolute at
+// start: the store, its backup and their checks never go through the resource lookup, so saves
+// survive restarts and nothing is moved aside as unreadable.
+TEST_F(CSettingsTest, ARelativeDataDirectoryKeepsEverySave) {
+    struct Restore {
+        std::filesystem::path cwd = std::filesystem::current_path();
+        std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+        std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+        std::string root = engine::FileUtils::shared()->getResourceRoot();
+        ~Restore() {
+            engine::FileUtils::shared()->setResourceRoot(root);
+            std::filesystem::current_path(cwd);
+            ::setenv("HOME", home.c_str(), 1);
+            if (hadXdg) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+            engine::KeyValueStore::purgeShared();
+        }
+    } restore;
+    std::filesystem::current_path(dir);
+    ::setenv("HOME", "h", 1);
+    ::unsetenv("XDG_DATA_HOME");
+    engine::FileUtils::shared()->setResourceRoot(dir + "/assets"); // where no store ever is
+    struct Case {
+        const char* label;
+        std::string writable, expected;
+    } cases[] = {{"RelativeHome", "", dir + "/h/.local/share/pennow"},
+                 {"RelativeDataDir", "./d/", dir + "/d"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        settings.reset();
+        engine::KeyValueStore::purgeShared();
+        engine::FileUtils::shared()->setWritablePath(c.writable);
+        EXPECT_EQ(engine::FileUtils::shared()->getWritablePath(), c.expected);
+        CSettings& s = Launch();
+        FillPlayed(s);
+        const std::vector<int64_t> saved = Fields(s);
+        s.Save();
+        s.Save(); // the second save renames the first to its backup
+        engine::KeyValueStore::purgeShared();
+        EXPECT_EQ(Fields(Launch()), saved);
+        EXPECT_EQ(Fields(Launch()), saved) << "a second start";
+        for (const auto& entry : std::filesystem::directory_iterator(c.expected))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+    engine::FileUtils::shared()->setWritablePath(dir);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/AppMain.h"
@@ -111,6 +112,34 @@ TEST_F(LaunchTest, SplashThenLoadingAfterHalfASecondThenPreloadThenCrossFade) {
     engine::Scene* scene = engine::Director::shared()->getRunningScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)), nullptr);
+}
+
+TEST_F(LaunchTest, WithoutTheSplashPictureTheLaunchGoesOnAtOnce) {
+    // The built assets without "Default.png".
+    std::filesystem::path root = m_dataDir.string() + "-assets";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (const auto& entry : std::filesystem::directory_iterator(PENNOW_ASSETS_DIR))
+        if (entry.path().filename() != "Default.png")
+            std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
+    engine::FileUtils::shared()->setResourceRoot(root.string());
+    engine::TextureCache::shared()->removeAllTextures(); // an earlier test's splash
+    launch({320, 480});
+    frames(1);
+    LaunchLayer* layer = launchLayer();
+    ASSERT_NE(layer, nullptr);
+    engine::RefPtr<LaunchLayer> keep(layer);
+    EXPECT_EQ(layer->GetLaunchState(), LaunchLayerBase::kStateCacheFile)
+        << "the loading mark at the first frame";
+    ASSERT_EQ(layer->getChildrenCount(), 1u) << "only the loading picture";
+    frames(40);
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)), nullptr);
+    keep.reset();
+    engine::Director::shared()->reset();
+    engine::FileUtils::shared()->setResourceRoot(PENNOW_ASSETS_DIR);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LaunchTest, BackgroundAndForegroundWithNoSceneStillStopAndStartTheAnimation) {

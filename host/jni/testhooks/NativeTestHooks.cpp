@@ -31,6 +31,19 @@
 
 namespace {
 
+// Sums the steps the running scene's nodes are updated with: the game time the frames give.
+class FrameWatch : public engine::Node {
+public:
+    static FrameWatch* create() { return engine::createAutoreleased<FrameWatch>(); }
+    bool init() override {
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override { seconds += dt; }
+    double seconds = 0;
+};
+engine::RefPtr<FrameWatch> s_frameWatch;
+
 std::string YesNo(bool b) {
     return b ? "true" : "false";
 }
@@ -236,6 +249,19 @@ JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textureGene
 
 JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_isAnimating(JNIEnv*, jclass) {
     return engine::Director::shared()->isAnimating() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_startFrameWatch(JNIEnv*, jclass) {
+    engine::Scene* scene = engine::Director::shared()->getRunningScene();
+    if (!scene) return JNI_FALSE;
+    if (s_frameWatch) s_frameWatch->removeFromParent();
+    s_frameWatch = engine::RefPtr<FrameWatch>(FrameWatch::create());
+    scene->addChild(s_frameWatch.get());
+    return JNI_TRUE;
+}
+
+JNIEXPORT jdouble JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_watchedSeconds(JNIEnv*, jclass) {
+    return s_frameWatch ? s_frameWatch->seconds : -1;
 }
 
 JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_isEnded(JNIEnv*, jclass) {

@@ -167,6 +167,7 @@ public final class HostTest {
             HostRecorder.takeCalls();
             expect("result of the last of many calls", "ハルの朝 🐧", utf8(last));
         });
+        step("frame time", HostTest::frameTime);
         step("call-backs", HostTest::callbacks);
         step("pause and resume", HostTest::pauseAndResume);
         step("second surface", () -> secondSurface(gl));
@@ -190,22 +191,52 @@ public final class HostTest {
         expect("frame size and render backend", "320x480 320x480", NativeTestHooks.frameSize());
         expect("the backend follows the thread's GL context", gl, NativeTestHooks.backendName());
         expect("the launch scene runs", "LaunchLayer", NativeTestHooks.runningLayer());
-        // The splash waits 0.5 s, the preload takes a frame, the cross-fade 0.5 s: 2 s is plenty.
+        // Frames step by the real time, as a 60 Hz display gives them. The splash waits 0.5 s, the
+        // preload takes a frame, the cross-fade 0.5 s: the main game is in well before 10 s.
         List<String> launchCalls = new ArrayList<>();
         boolean launching = true;
-        for (int frame = 0; frame < 120; ++frame) {
+        long start = System.nanoTime();
+        for (int frame = 0; System.nanoTime() - start < 10_000_000_000L; ++frame) {
             if (!PennowRenderer.nativeRender()) {
                 check("frame " + frame + " keeps the program running", false);
                 break;
             }
             if (launching) launchCalls.addAll(HostRecorder.takeCalls());
             launching = launching && NativeTestHooks.runningLayer().equals("LaunchLayer");
+            if (NativeTestHooks.runningLayer().equals("GameMainLayer")) break;
+            sleep(16);
         }
         expect("frames step the director into the main game", "GameMainLayer", NativeTestHooks.runningLayer());
         expect("the room's frame is the software renderer's", 0, NativeTestHooks.frameDifferenceFromSoftware() / 10);
         check("the launch scene only preloads sounds, it plays none: " + launchCalls,
               launchCalls.stream().noneMatch(c -> c.startsWith("ActivityBase.PlayEffectAsync(")));
         HostRecorder.takeCalls();
+    }
+
+    // A frame steps the game by the real time since the previous one, at most a quarter second.
+    private static void frameTime() {
+        long before = System.nanoTime();
+        PennowRenderer.nativeRender();
+        check("a watch joins the running scene", NativeTestHooks.startFrameWatch());
+        sleep(100);
+        PennowRenderer.nativeRender();
+        double elapsed = (System.nanoTime() - before) / 1e9;
+        double first = NativeTestHooks.watchedSeconds();
+        check("a frame 0.1 s after the last steps the game by the time between: " + first + " s of " + elapsed + " s",
+              first >= 0.099 && first <= Math.min(elapsed, 0.25) + 0.001);
+        sleep(400);
+        PennowRenderer.nativeRender();
+        double second = NativeTestHooks.watchedSeconds() - first;
+        check("a frame after 0.4 s steps a quarter second: " + second, Math.abs(second - 0.25) < 1e-6);
+        HostRecorder.takeCalls();
+    }
+
+    private static void sleep(long millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     private static void callbacks() {

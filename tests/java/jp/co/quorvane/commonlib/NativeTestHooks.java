@@ -40,6 +40,12 @@ final class NativeTestHooks {
 
     static native boolean isEnded();
 
+    /** Puts a node in the running scene that sums the steps it is updated with; false with no scene. */
+    static native boolean startFrameWatch();
+
+    /** The seconds the watch has been stepped since it started; -1 before. */
+    static native double watchedSeconds();
+
     static native void watchNotification(String name);
 
     static native boolean notificationSeen(String name);
