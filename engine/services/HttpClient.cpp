@@ -401,7 +401,12 @@ void HttpClient::send(HttpRequest* request) {
 
 void HttpClient::dispatch() {
     assert(std::this_thread::get_id() == m_impl->mainThread && "HttpClient dispatch off the main thread");
-    for (Outcome& o : m_impl->takeFinished()) {
+    // In the order they were sent, not the order the network finished them: requests answered
+    // in the same frame then reach the game the same way on every run.
+    std::vector<Outcome> finished = m_impl->takeFinished();
+    std::sort(finished.begin(), finished.end(),
+              [](const Outcome& a, const Outcome& b) { return a.id < b.id; });
+    for (Outcome& o : finished) {
         auto it = m_impl->pending.find(o.id);
         if (it == m_impl->pending.end()) continue;
         RefPtr<HttpRequest> request = std::move(it->second);
