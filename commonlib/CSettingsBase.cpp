@@ -6,6 +6,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 
+#include <cstdio>
+
 namespace {
 
 CSettingsBase* s_instance = nullptr;
@@ -15,6 +17,14 @@ constexpr const char* kKeyCodeName = "keyCode";
 
 std::string RankName(int i) {
     return "m_getRank" + std::to_string(i);
+}
+
+// Every save writes it first, under the save's key code.
+constexpr const char* kFirstSavedName = "m_settingSound";
+
+CSettingsBase::NoticeSink& NoticeSinkSlot() {
+    static CSettingsBase::NoticeSink sink;
+    return sink;
 }
 
 bool FileExists(const std::string& path) {
@@ -40,18 +50,60 @@ void CSettingsBase::GetSaveDataHash(std::string&) {}
 
 void CSettingsBase::MakeNewAvatarInfo() {}
 
-void CSettingsBase::ReloadStore() {
-    engine::KeyValueStore* store = engine::KeyValueStore::shared();
-    const std::string path = store->filePath();
-    const std::string backup = BackupPathFor(path);
-    // A save renames the file to its backup before it flushes; dying in between leaves only the
-    // backup, which holds the last complete save.
-    if ((!FileExists(path) || store->loadedFromCorruptFile()) && FileExists(backup)) {
-        engine::KeyValueStore::purgeShared();
-        engine::FileUtils::renameFile(backup, path);
-        store = engine::KeyValueStore::shared();
+void CSettingsBase::SetNoticeSink(NoticeSink sink) {
+    NoticeSinkSlot() = std::move(sink);
+}
+
+void CSettingsBase::Notify(SaveNotice::Kind kind, const std::string& path, const std::string& detail) {
+    using Kind = SaveNotice::Kind;
+    switch (kind) {
+    case Kind::SaveFailed:
+        std::fprintf(stderr, "pennow: the game could not be saved (%s); playing on\n", detail.c_str());
+        break;
+    case Kind::SetAside:
+        std::fprintf(stderr, "pennow: the save store could not be read; it was moved to %s\n", path.c_str());
+        break;
+    case Kind::Restored:
+        std::fprintf(stderr, "pennow: the game was restored from %s\n", path.c_str());
+        break;
+    default:
+        break;
     }
+    if (NoticeSinkSlot()) NoticeSinkSlot()(SaveNotice{kind, path, detail});
+}
+
+bool CSettingsBase::HoldsCompleteSave(engine::KeyValueStore* store) {
+    const std::string key = GetMD5String(kKeyCodeName);
+    if (!store || !store->hasKey(key)) return false;
+    const int code = store->getIntegerForKey(key, -1);
+    if (code < 0 || code > 255) return false;
+    engine::KeyValueStore* const keptStore = m_store;
+    const int32_t keptCode = m_keyCode;
     m_store = store;
+    m_keyCode = code;
+    int32_t value = 0;
+    const bool complete = ReadDataInt(value, kFirstSavedName);
+    m_store = keptStore;
+    m_keyCode = keptCode;
+    return complete;
+}
+
+engine::KeyValueStore* CSettingsBase::OpenStoreFile(bool& setAside) {
+    engine::KeyValueStore::purgeShared();
+    engine::KeyValueStore* store = engine::KeyValueStore::shared();
+    if (store->loadedFromCorruptFile()) {
+        setAside = true;
+        Notify(SaveNotice::Kind::SetAside, store->corruptFilePath());
+        return nullptr;
+    }
+    if (!FileExists(store->filePath())) return nullptr;
+    if (HoldsCompleteSave(store)) return store;
+    // It reads, but its key code was edited or its values do not match it: as good as unreadable.
+    if (store->moveFileAside()) {
+        setAside = true;
+        Notify(SaveNotice::Kind::SetAside, store->corruptFilePath());
+    }
+    return nullptr;
 }
 
 void CSettingsBase::ReadBool(bool& field, const std::string& name) {
@@ -66,17 +118,38 @@ void CSettingsBase::ReadInt(int32_t& field, const std::string& name) {
 
 void CSettingsBase::Load() {
     MakeNewAvatarInfo();
-    const std::string path = engine::KeyValueStore::shared()->filePath();
+    // The store read its file when it was created; an unreadable file is already aside then.
+    engine::KeyValueStore* current = engine::KeyValueStore::shared();
+    const std::string path = current->filePath();
     const std::string fileName = PathFindFileName(path).value_or(std::string());
-    engine::KeyValueStore::purgeShared();
-    MyAPI::CopySaveDataFromSDCard(path, fileName);
-    ReloadStore();
+    const std::string backup = BackupPathFor(path);
+    bool setAside = current->loadedFromCorruptFile();
+    if (setAside) Notify(SaveNotice::Kind::SetAside, current->corruptFilePath());
+    // The newest complete save wins: the store, then the backup of a save that died before its
+    // flush finished, then the host's copy, which is at least one save behind either.
+    engine::KeyValueStore* store = OpenStoreFile(setAside);
+    if (!store && FileExists(backup) && !FileExists(path) && engine::FileUtils::renameFile(backup, path)) {
+        store = OpenStoreFile(setAside);
+        if (store) Notify(SaveNotice::Kind::Restored, backup);
+    }
+    if (!store && !FileExists(path)) {
+        engine::KeyValueStore::purgeShared();
+        MyAPI::CopySaveDataFromSDCard(path, fileName);
+        if (FileExists(path)) {
+            store = OpenStoreFile(setAside);
+            if (store) Notify(SaveNotice::Kind::Restored, "the backup copy");
+        }
+    }
+    m_store = store ? store : engine::KeyValueStore::shared();
+    m_keepHostCopy = !store && setAside;
 
-    m_keyCode = m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1);
+    m_keyCode = store ? m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1) : -1;
     if (m_keyCode < 0) {
+        Notify(SaveNotice::Kind::Loaded, std::string());
         Save();
         return;
     }
+    Notify(SaveNotice::Kind::Loaded, path);
     ReadBool(m_settingSound, "m_settingSound");
     ReadBool(m_settingMusic, "m_settingMusic");
     ReadInt(m_timeAppInfoDownload, "m_timeAppInfoDownload");
@@ -105,13 +178,20 @@ void CSettingsBase::Save() {
     WriteCommonKeys();
     SaveData();
 
-    // The flush replaces the file atomically; when it leaves none, the previous save comes back.
-    m_store->flush();
-    if (FileExists(path))
+    // The flush replaces the file atomically and reads it back; when that fails the previous
+    // save comes back, and the host's copy is left as it was.
+    const bool flushed = m_store->flush();
+    if (flushed && FileExists(path)) {
         engine::FileUtils::removeFile(backup);
-    else
-        engine::FileUtils::renameFile(backup, path);
-    MyAPI::CopySaveDataToSDCard(path, PathFindFileName(path).value_or(std::string()));
+        m_lastSaveFailed = false;
+        Notify(SaveNotice::Kind::Saved, path);
+        if (!m_keepHostCopy)
+            MyAPI::CopySaveDataToSDCard(path, PathFindFileName(path).value_or(std::string()));
+        return;
+    }
+    if (!FileExists(path)) engine::FileUtils::renameFile(backup, path);
+    m_lastSaveFailed = true;
+    Notify(SaveNotice::Kind::SaveFailed, path, flushed ? "no file at " + path : m_store->lastError());
 }
 
 void CSettingsBase::WriteCommonKeys() {
@@ -138,7 +218,13 @@ bool CSettingsBase::SaveCommonSettings() {
     // store whose key code is another one (nothing loaded or saved yet) is left alone.
     if (m_keyCode < 0 || m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1) != m_keyCode) return false;
     WriteCommonKeys();
-    return m_store->flush();
+    const std::string path = m_store->filePath();
+    m_lastSaveFailed = !m_store->flush();
+    if (m_lastSaveFailed)
+        Notify(SaveNotice::Kind::SaveFailed, path, m_store->lastError());
+    else
+        Notify(SaveNotice::Kind::Saved, path);
+    return !m_lastSaveFailed;
 }
 
 void CSettingsBase::UpdateWorldRank(int32_t rank) {

@@ -9,6 +9,7 @@
 #include "commonlib/CSaveDataBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CSettingsBase : public CSaveDataBase {
@@ -42,6 +43,29 @@ public:
     // The backup of the store file kept while a save runs.
     static std::string BackupPathFor(const std::string& path) { return path + ".bak"; }
 
+    // What happened to the store file, for whoever watches: the three that the player must hear
+    // of are also printed as one line on stderr.
+    struct SaveNotice {
+        enum class Kind {
+            SaveFailed, // detail: why; the previous file stays
+            SetAside,   // path: where an unreadable store went
+            Restored,   // path: the copy the game was restored from
+            Saved,      // path: the store file just written and read back
+            Loaded,     // path: the store file the game was read from; empty for a new game
+        };
+        Kind kind;
+        std::string path;
+        std::string detail;
+    };
+    using NoticeSink = std::function<void(const SaveNotice&)>;
+    static void SetNoticeSink(NoticeSink sink);
+
+    // Whether the last Save could not write the store file.
+    bool LastSaveFailed() const { return m_lastSaveFailed; }
+    // Whether the store holds a complete save: a key code that is one plain number 0..255 under
+    // which the first value of every save passes its check.
+    bool HoldsCompleteSave(engine::KeyValueStore* store);
+
     bool m_settingSound = true;
     bool m_settingMusic = true;
     int32_t m_timeAppInfoDownload = 0;
@@ -57,12 +81,17 @@ public:
     int32_t m_waitPopupAdViewCount = 6;
 
 private:
-    // Re-creates the shared store from its file; when the file is gone or unreadable and a save
-    // died before finishing, the backup of that save's predecessor is put back first.
-    void ReloadStore();
+    // Re-creates the shared store from its file. Returns it when it holds a complete save; an
+    // unreadable or incomplete file is moved aside (and `setAside` set), and none is returned.
+    engine::KeyValueStore* OpenStoreFile(bool& setAside);
+    void Notify(SaveNotice::Kind kind, const std::string& path, const std::string& detail = {});
     void WriteCommonKeys();
     void ReadBool(bool& field, const std::string& name);
     void ReadInt(int32_t& field, const std::string& name);
 
     CLockUtil m_lock;
+    bool m_lastSaveFailed = false;
+    // This start set an unreadable store aside and began a new game: the host's copy may be the
+    // only good record left, so no save of this run replaces it.
+    bool m_keepHostCopy = false;
 };

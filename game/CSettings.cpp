@@ -5,6 +5,7 @@
 #include "game/main/CharInfoDefine.h"
 #include "game/main/ItemInfoDefine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -38,6 +39,8 @@ constexpr int32_t kMonthMax = 12;
 constexpr int32_t kGameStateMax = 4;
 constexpr int32_t kBonusTypeMax = 4;
 constexpr int32_t kCollectionStateMax = 2;
+constexpr int32_t kDesignWidth = 320;
+constexpr int32_t kDesignHeight = 480;
 
 std::string Indexed(const char* format, int index) {
     char name[64];
@@ -86,6 +89,11 @@ const CSettings::SaveItemInfo* CSettings::GetSaveItemInfo(int index) const {
 
 void CSettings::AddSaveItemInfo(int32_t type, engine::Vec2 pos) {
     m_saveItemInfo.push_back({type, pos});
+}
+
+void CSettings::AddMoney(int32_t amount) {
+    const int64_t sum = int64_t(m_money) + amount;
+    m_money = int32_t(std::clamp<int64_t>(sum, 0, kMoneyMax));
 }
 
 void CSettings::GetTweetTextFormat(std::string& out) const {
@@ -148,16 +156,16 @@ void CSettings::LoadData() {
     ReadInRange(m_language, "m_language", 0, 1);
     ReadInRange(m_month, "m_month", 0, kMonthMax);
     ReadInRange(m_gameState, "m_gameState", 0, kGameStateMax);
-    ReadInRange(m_money, "m_money", 0, kIntMax);
-    ReadInRange(m_moneyCountFrom, "m_moneyCountFrom", 0, kIntMax);
-    ReadInRange(m_moneyCountTo, "m_moneyCountTo", 0, kIntMax);
+    ReadInRange(m_money, "m_money", 0, kMoneyMax);
+    ReadInRange(m_moneyCountFrom, "m_moneyCountFrom", 0, kMoneyMax);
+    ReadInRange(m_moneyCountTo, "m_moneyCountTo", 0, kMoneyMax);
     ReadInRange(m_point, "m_point", 0, kIntMax);
     ReadInRange(m_timePause, "m_timePause", 0, kIntMax);
     ReadInRange(m_bonusType, "m_bonusType", 0, kBonusTypeMax);
     int32_t notice = 0;
     if (ReadDataInt(notice, "m_isNotice")) m_isNotice = notice != 0;
 
-    for (int i = 0;; ++i) {
+    for (int i = 0; GetSaveItemInfoCount() < kMaxSaveItems; ++i) {
         int32_t type = 0;
         if (!ReadDataInt(type, SaveItemTypeName(i))) break;
         int32_t x = 0, y = 0;
@@ -165,6 +173,8 @@ void CSettings::LoadData() {
         ReadDataInt(y, SaveItemPosYName(i));
         // A type that cannot lie on the floor would index past the item pictures.
         if (!ItemInfoDefine::IsFloorType(type)) continue;
+        // Items lie on the design screen; far outside it their distances overflow.
+        if (x < 0 || x > kDesignWidth || y < 0 || y > kDesignHeight) continue;
         AddSaveItemInfo(type, engine::Vec2(float(x), float(y)));
     }
 

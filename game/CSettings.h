@@ -17,6 +17,12 @@ public:
         engine::Vec2 pos;
     };
 
+    // The most items that lie on the floor at once; a save never holds more.
+    static constexpr int kMaxSaveItems = 30;
+    // More money than a play-through can earn (twelve letters and twelve bonuses), and what the
+    // status bar can show; a save holding more was not written by the game.
+    static constexpr int32_t kMoneyMax = 999999;
+
     // Created on the first call; lives until the process ends.
     static CSettings* sharedSettings();
 
@@ -38,6 +44,9 @@ public:
     void SetGetItemState(int index, int32_t state) { m_getItemState[size_t(index)] = state; }
     int32_t GetCharState(int index) const { return m_getCharState[size_t(index)]; }
     void SetGetCharState(int index, int32_t state) { m_getCharState[size_t(index)] = state; }
+
+    // m_money + amount, held within 0..kMoneyMax.
+    void AddMoney(int32_t amount);
 
     // The host's "TweetText" in m_language with the app's store URL in its one "%s".
     void GetTweetTextFormat(std::string& out) const;

@@ -44,7 +44,8 @@ struct Image {
 
     // PNG (and whatever else the image backend reads). Empty on failure.
     static std::optional<Image> load(const std::string& path);
-    bool savePng(const std::string& path) const;
+    // Encodes in memory, then replaces the file atomically; false (and `error`) when any step fails.
+    bool savePng(const std::string& path, std::string* error = nullptr) const;
 };
 
 } // namespace engine

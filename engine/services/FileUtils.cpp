@@ -129,21 +129,22 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return !path.empty() && isRegularReadable(fullPathForFilename(path));
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& path) const {
+std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& path, size_t maxBytes) const {
     if (path.empty()) return std::nullopt;
-    return readFile(fullPathForFilename(path));
+    return readFile(fullPathForFilename(path), maxBytes);
 }
 
 bool FileUtils::isRegularFile(const std::string& path) {
     return !path.empty() && isRegularReadable(path);
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full) {
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full, size_t maxBytes) {
     if (full.empty()) return std::nullopt;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for a writer unless it is non-blocking.
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -153,7 +154,8 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full)
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+        // A file that grows while it is read may not pass the limit either.
+        if (n < 0 || data.size() + size_t(n) > maxBytes) {
             ::close(fd);
             return std::nullopt;
         }

@@ -36,12 +36,16 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     // Whether `path` (resolved as above) is a regular file that can be opened for reading.
     bool isFileExist(const std::string& path) const;
-    std::optional<std::vector<uint8_t>> getFileData(const std::string& path) const;
+    // The whole file, when it is a regular file of at most `maxBytes`. Anything else (a FIFO, a
+    // device, a directory) is never read, so that it cannot block or run on for ever.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+    std::optional<std::vector<uint8_t>> getFileData(const std::string& path,
+                                                    size_t maxBytes = kMaxFileBytes) const;
 
     // The file exactly as named, never looked up among the resources: for writable files (the
     // save store, its backups, screenshots).
     static bool isRegularFile(const std::string& path);
-    static std::optional<std::vector<uint8_t>> readFile(const std::string& path);
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
 
     // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
     // the old one, fsync the directory. On failure the old file is untouched and `error` (when

@@ -81,8 +81,21 @@ void KeyValueStore::load() {
     for (pugi::xml_node entry : doc.child(kRootElement).children(kEntryElement)) {
         pugi::xml_attribute key = entry.attribute("key");
         if (!key) continue;
-        m_values[key.value()] = entry.attribute("value").value();
+        // flush() never writes a key twice: a second one was put there by hand, and which of the
+        // two counts cannot be known.
+        if (!m_values.emplace(key.value(), entry.attribute("value").value()).second) {
+            m_values.clear();
+            moveAside();
+            return;
+        }
     }
+}
+
+bool KeyValueStore::moveFileAside() {
+    m_values.clear();
+    m_corruptFilePath.clear();
+    moveAside();
+    return loadedFromCorruptFile();
 }
 
 void KeyValueStore::moveAside() {
@@ -167,6 +180,11 @@ bool KeyValueStore::flush() {
     std::string error;
     if (!FileUtils::writeFile(m_path, out.text, &error)) {
         m_lastError = error;
+        return false;
+    }
+    std::optional<std::vector<uint8_t>> back = FileUtils::shared()->getFileData(m_path);
+    if (!back || std::string_view(reinterpret_cast<const char*>(back->data()), back->size()) != out.text) {
+        m_lastError = "the written file does not read back: " + m_path;
         return false;
     }
     m_lastError.clear();

@@ -27,16 +27,20 @@ public:
     void removeKey(const std::string& key);
     size_t size() const { return m_values.size(); }
 
-    // Writes the whole store, replacing the file atomically. False on failure, with the old file
-    // left in place and lastError() saying why.
+    // Writes the whole store, replacing the file atomically, and reads it back. False on failure
+    // (or when the file does not read back as written), with lastError() saying why.
     bool flush();
     const std::string& lastError() const { return m_lastError; }
     std::string filePath() const { return m_path; }
 
-    // A file that was not a readable store document is moved aside (never deleted) and the
-    // store starts empty; these say whether that happened at load and where the file went.
+    // A file that was not a readable store document (a key given twice included) is moved aside
+    // (never deleted) and the store starts empty; these say whether that happened at load and
+    // where the file went.
     bool loadedFromCorruptFile() const { return !m_corruptFilePath.empty(); }
     const std::string& corruptFilePath() const { return m_corruptFilePath; }
+    // Moves the file aside the same way for a document that reads but whose content its owner
+    // rejects; the values in memory go. False (the file stays) when it cannot be moved.
+    bool moveFileAside();
 
 private:
     explicit KeyValueStore(std::string path);

@@ -405,7 +405,7 @@ void GameMainLayer::tickStateRemittance(float dt) {
         if (m_remittance->IsStateIdle()) m_subState = 2;
         break;
     case 2:
-        m_settings->m_money += kRemittanceMoney;
+        m_settings->AddMoney(kRemittanceMoney);
         UpdateStatusBar(true);
         m_isTalkSequence = false;
         m_subState = 3;
@@ -1014,7 +1014,7 @@ void GameMainLayer::EnterForeground() {
 void GameMainLayer::PayPendingBonus() {
     if (m_settings->m_bonusType != 4) return;
     m_settings->m_bonusType = 3;
-    m_settings->m_money += kBonusMoney;
+    m_settings->AddMoney(kBonusMoney);
     UpdateStatusBar(true);
 }
 

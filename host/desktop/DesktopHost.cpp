@@ -161,6 +161,15 @@ HostResult DesktopHost::CallStatic(const HostCall& call) {
     return result;
 }
 
+void DesktopHost::Note(const std::string& event, const std::string& text) {
+    m_notes.emplace_back(event, text);
+    if (!m_config.log) return;
+    nlohmann::ordered_json line = {{"event", event}, {"note", text}};
+    std::fprintf(m_config.log, "%s\n",
+                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(m_config.log);
+}
+
 DesktopHost::Language DesktopHost::LanguageOfLocale(const std::string& locale) {
     return locale.rfind("ja", 0) == 0 ? Language::Japanese : Language::English;
 }

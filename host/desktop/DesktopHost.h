@@ -41,6 +41,11 @@ public:
 
     HostResult CallStatic(const HostCall& call) override;
 
+    // An event of the game's own worth seeing beside the host calls (a save that failed, a store
+    // set aside, a restore): kept, and one JSON line with --log-host.
+    void Note(const std::string& event, const std::string& text);
+    const std::vector<std::pair<std::string, std::string>>& Notes() const { return m_notes; }
+
     // The calls a desktop cannot act on (ads, notices, analytics) and those with an outcome worth
     // seeing (addresses, shares), in call order.
     const std::vector<Record>& Recorded() const { return m_recorded; }
@@ -83,6 +88,7 @@ private:
     std::string m_loadProblems;
     std::map<std::tuple<std::string, std::string, std::string>, Entry> m_entries;
     std::vector<Record> m_recorded;
+    std::vector<std::pair<std::string, std::string>> m_notes;
     UrlLauncher m_urls;
     int m_lastIconAdId = 0;
 };

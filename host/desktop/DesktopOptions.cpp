@@ -65,6 +65,7 @@ const char* DesktopOptions::Usage() {
            "  --offline           the host reports no network\n"
            "  --autoplay          a built-in player plays through touches (seeded by --seed)\n"
            "  --log-host          every host call as one JSON line on stderr\n"
+           "  --log-saves         each start and each completed save as a line on stderr\n"
            "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
            "  --renderer sdl|gles2  draw the window with SDL's renderer (default) or GL ES 2\n"
            "  --demo              the engine demo instead of the game\n"
@@ -166,11 +167,9 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                                {"--offline", &o.offline},
-                                                {"--log-host", &o.logHost},
-                                                {"--demo", &o.demo},
-                                                {"--autoplay", &o.autoplay}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--offline", &o.offline},
+                                                {"--log-host", &o.logHost},  {"--log-saves", &o.logSaves},
+                                                {"--demo", &o.demo},         {"--autoplay", &o.autoplay}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

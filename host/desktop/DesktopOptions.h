@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::string server;               // content server base, kept for the downloads
     bool offline = false;
     bool logHost = false;
+    bool logSaves = false; // each start and completed save with the store's digest (the kill test)
     std::string script;
     bool demo = false;
     bool autoplay = false;             // the built-in player plays

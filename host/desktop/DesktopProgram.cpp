@@ -1,9 +1,11 @@
 #include "host/desktop/DesktopProgram.h"
 
 #include "commonlib/AppMainBase.h"
+#include "commonlib/CSettingsBase.h"
 #include "commonlib/ContentServer.h"
 #include "commonlib/GameClock.h"
 #include "commonlib/HostBridge.h"
+#include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/services/AudioEngine.h"
@@ -149,13 +151,41 @@ int DesktopProgram::RunGame() {
     DesktopHost host(config);
     if (!host.LoadProblems().empty()) std::fprintf(stderr, "pennow: texts: %s", host.LoadProblems().c_str());
     HostBridge::SetCurrent(&host);
+    const bool logSaves = m_options.logSaves;
+    CSettingsBase::SetNoticeSink([&host, logSaves](const CSettingsBase::SaveNotice& n) {
+        using Kind = CSettingsBase::SaveNotice::Kind;
+        switch (n.kind) {
+        case Kind::SaveFailed:
+            host.Note("save-failed", n.detail);
+            break;
+        case Kind::SetAside:
+            host.Note("store-set-aside", n.path);
+            break;
+        case Kind::Restored:
+            host.Note("restored", n.path);
+            break;
+        case Kind::Saved:
+        case Kind::Loaded:
+            if (!logSaves) break;
+            std::string digest = "none";
+            if (!n.path.empty()) MyAPI::GetMD5String(n.path, digest);
+            std::fprintf(stderr, "pennow: save-log %s %s\n", n.kind == Kind::Saved ? "saved" : "loaded",
+                         digest.c_str());
+            std::fflush(stderr);
+            break;
+        }
+    });
 
     int rc = 1;
+    bool saveFailed = false;
     {
         AppMain app;
         engine::SdlPlatform platform(PlatformOptionsOf(m_options));
         if (platform.open()) rc = Drive(platform, app.AsApplication());
+        if (CSettingsBase* settings = CSettingsBase::Instance()) saveFailed = settings->LastSaveFailed();
     }
+    CSettingsBase::SetNoticeSink(nullptr);
+    if (rc == 0 && saveFailed) rc = kExitSaveFailed;
     // Requests still in flight are cancelled and the worker joined before the process ends.
     engine::HttpClient::shutdown();
     engine::AudioEngine::shutdown();
@@ -203,5 +233,6 @@ int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& ap
         std::fprintf(stderr, "pennow: cannot write %s\n", m_options.screenshot.c_str());
         return 1;
     }
+    if (runner && runner->ScreenshotFailed()) return 1;
     return rc;
 }

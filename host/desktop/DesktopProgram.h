@@ -14,7 +14,9 @@ class SdlPlatform;
 
 class DesktopProgram {
 public:
-    // The process's exit code: 0 done, 1 the program could not run, 2 a bad command line or script.
+    // The process's exit code: 0 done, 1 the program could not run, 2 a bad command line or
+    // script, 3 the game ran but its last save could not be written.
+    static constexpr int kExitSaveFailed = 3;
     static int Main(int argc, char** argv);
 
     // The built assets: "assets" beside the executable when it is there, else the build's own.

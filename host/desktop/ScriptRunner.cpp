@@ -61,9 +61,11 @@ void ScriptRunner::Run(const InputScript::Command& c) {
         GameClock::Advance(c.seconds);
         break;
     case Kind::Screenshot:
-        if (!director->saveFrame(c.file))
+        if (!director->saveFrame(c.file)) {
+            m_screenshotFailed = true;
             std::fprintf(stderr, "pennow: script line %d (frame %ld): cannot write %s\n", c.line, c.frame,
                          c.file.c_str());
+        }
         break;
     case Kind::Quit:
         m_quit = true;

@@ -20,6 +20,9 @@ public:
     // False once the script has quit: the run then ends the way closing the window does.
     bool RunFrame(uint64_t frame);
 
+    // Whether a `screenshot` line could not write its file; the run then exits 1, as for --screenshot.
+    bool ScreenshotFailed() const { return m_screenshotFailed; }
+
     // The script's own touch; the mouse and real fingers use other ids.
     static constexpr int kTouchId = -1;
 
@@ -32,4 +35,5 @@ private:
     size_t m_next = 0;
     std::optional<InputScript::Command> m_tapToLift;
     bool m_quit = false;
+    bool m_screenshotFailed = false;
 };

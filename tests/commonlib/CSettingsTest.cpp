@@ -68,7 +68,7 @@ void FillPlayed(CSettings& s) {
     s.m_isNotice = false;
     s.DeleteAllSaveItemInfo();
     s.AddSaveItemInfo(3, {123, 200});
-    s.AddSaveItemInfo(14, {-5, 0});
+    s.AddSaveItemInfo(14, {5, 0});
     s.SetGetItemState(0, 2);
     s.SetGetItemState(14, 1);
     s.SetGetItemState(19, 1);
@@ -179,12 +179,12 @@ TEST_F(CSettingsTest, EveryFieldSurvivesASaveAndAStart) {
 TEST_F(CSettingsTest, ItemCoordinatesComeBackCutTowardZero) {
     CSettings& s = Launch();
     s.AddSaveItemInfo(3, {123.9f, 200.2f});
-    s.AddSaveItemInfo(14, {-5.7f, 0.99f});
+    s.AddSaveItemInfo(14, {5.7f, 0.99f});
     s.Save();
     CSettings& loaded = Launch();
     ASSERT_EQ(loaded.GetSaveItemInfoCount(), 2);
     EXPECT_EQ(loaded.GetSaveItemInfo(0)->pos, engine::Vec2(123.0f, 200.0f));
-    EXPECT_EQ(loaded.GetSaveItemInfo(1)->pos, engine::Vec2(-5.0f, 0.0f));
+    EXPECT_EQ(loaded.GetSaveItemInfo(1)->pos, engine::Vec2(5.0f, 0.0f));
     EXPECT_EQ(loaded.GetSaveItemInfo(1)->type, 14);
     EXPECT_EQ(loaded.GetSaveItemInfo(2), nullptr);
     EXPECT_EQ(loaded.GetSaveItemInfo(-1), nullptr);
@@ -417,38 +417,67 @@ TEST_P(OutOfRange, KeepsTheDefaultAndLoadsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRange,
-    ::testing::Values(RangeCase{"Month13", [](CSettings& s) { s.m_month = 13; },
-                                [](const CSettings& s) { return s.m_month == 0; }},
-                      RangeCase{"MonthNegative", [](CSettings& s) { s.m_month = -1; },
-                                [](const CSettings& s) { return s.m_month == 0; }},
-                      RangeCase{"GameState5", [](CSettings& s) { s.m_gameState = 5; },
-                                [](const CSettings& s) { return s.m_gameState == 0; }},
-                      RangeCase{"GameStateNegative", [](CSettings& s) { s.m_gameState = -2; },
-                                [](const CSettings& s) { return s.m_gameState == 0; }},
-                      RangeCase{"NegativeMoney", [](CSettings& s) { s.m_money = -100; },
-                                [](const CSettings& s) { return s.m_money == 0; }},
-                      RangeCase{"BonusType5", [](CSettings& s) { s.m_bonusType = 5; },
-                                [](const CSettings& s) { return s.m_bonusType == 0; }},
-                      RangeCase{"ItemState3", [](CSettings& s) { s.SetGetItemState(3, 3); },
-                                [](const CSettings& s) { return s.GetItemState(3) == 0; }},
-                      RangeCase{"CharStateNegative",
-                                [](CSettings& s) {
-                                    s.SetGetCharState(1, -1);
-                                    s.SetGetCharState(2, 2);
-                                },
-                                [](const CSettings& s) {
-                                    return s.GetCharState(1) == 0 && s.GetCharState(2) == 2;
-                                }},
-                      // Album-only and unknown types are skipped; the entries after them still load.
-                      RangeCase{"ItemTypes",
-                                [](CSettings& s) {
-                                    for (int type : {18, 19, 20, -1, 7})
-                                        s.AddSaveItemInfo(type, {float(type), 1});
-                                },
-                                [](const CSettings& s) {
-                                    return s.GetSaveItemInfoCount() == 2 && s.GetSaveItemInfo(1)->type == 7 &&
-                                           s.GetSaveItemInfo(1)->pos.x == 7;
-                                }}),
+    ::testing::Values(
+        RangeCase{"Month13", [](CSettings& s) { s.m_month = 13; },
+                  [](const CSettings& s) { return s.m_month == 0; }},
+        RangeCase{"MonthNegative", [](CSettings& s) { s.m_month = -1; },
+                  [](const CSettings& s) { return s.m_month == 0; }},
+        RangeCase{"GameState5", [](CSettings& s) { s.m_gameState = 5; },
+                  [](const CSettings& s) { return s.m_gameState == 0; }},
+        RangeCase{"GameStateNegative", [](CSettings& s) { s.m_gameState = -2; },
+                  [](const CSettings& s) { return s.m_gameState == 0; }},
+        RangeCase{"NegativeMoney", [](CSettings& s) { s.m_money = -100; },
+                  [](const CSettings& s) { return s.m_money == 0; }},
+        // Twelve letters and twelve bonuses of 10000 are the most a play-through earns.
+        RangeCase{"MoneyAboveWhatAGameEarns", [](CSettings& s) { s.m_money = 1000000; },
+                  [](const CSettings& s) { return s.m_money == 0; }},
+        RangeCase{"MoneyAtTheMost", [](CSettings& s) { s.m_money = 999999; },
+                  [](const CSettings& s) { return s.m_money == 999999; }},
+        RangeCase{"MoneyCountToHuge", [](CSettings& s) { s.m_moneyCountTo = 2147483647; },
+                  [](const CSettings& s) { return s.m_moneyCountTo == 0; }},
+        // Items lie on the 320 x 480 screen; the others are skipped.
+        RangeCase{"ItemPositions",
+                  [](CSettings& s) {
+                      const engine::Vec2 at[] = {
+                          {-1, 10},           {321, 10},           {10, -1}, {10, 481}, {320, 480},
+                          {2147483520.0f, 5}, {-2147483648.0f, 5}, {0, 0}};
+                      for (engine::Vec2 p : at)
+                          s.AddSaveItemInfo(4, p);
+                  },
+                  [](const CSettings& s) {
+                      return s.GetSaveItemInfoCount() == 3 &&
+                             s.GetSaveItemInfo(1)->pos == engine::Vec2(320, 480) &&
+                             s.GetSaveItemInfo(2)->pos == engine::Vec2(0, 0);
+                  }},
+        // No more than the 30 items a floor holds come back.
+        RangeCase{"ThousandsOfItems",
+                  [](CSettings& s) {
+                      for (int i = 0; i < 3000; ++i)
+                          s.AddSaveItemInfo(i % 18, {float(i % 300), 100});
+                  },
+                  [](const CSettings& s) {
+                      return s.GetSaveItemInfoCount() == 30 && s.GetSaveItemInfo(29)->type == 28 % 18;
+                  }},
+        RangeCase{"BonusType5", [](CSettings& s) { s.m_bonusType = 5; },
+                  [](const CSettings& s) { return s.m_bonusType == 0; }},
+        RangeCase{"ItemState3", [](CSettings& s) { s.SetGetItemState(3, 3); },
+                  [](const CSettings& s) { return s.GetItemState(3) == 0; }},
+        RangeCase{"CharStateNegative",
+                  [](CSettings& s) {
+                      s.SetGetCharState(1, -1);
+                      s.SetGetCharState(2, 2);
+                  },
+                  [](const CSettings& s) { return s.GetCharState(1) == 0 && s.GetCharState(2) == 2; }},
+        // Album-only and unknown types are skipped; the entries after them still load.
+        RangeCase{"ItemTypes",
+                  [](CSettings& s) {
+                      for (int type : {18, 19, 20, -1, 7})
+                          s.AddSaveItemInfo(type, {float(type), 1});
+                  },
+                  [](const CSettings& s) {
+                      return s.GetSaveItemInfoCount() == 2 && s.GetSaveItemInfo(1)->type == 7 &&
+                             s.GetSaveItemInfo(1)->pos.x == 7;
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A relative data directory (here a relative HOME, as a new user might have) is made absolute at
@@ -496,6 +525,19 @@ TEST_F(CSettingsTest, ARelativeDataDirectoryKeepsEverySave) {
             EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
     engine::FileUtils::shared()->setWritablePath(dir);
+}
+
+TEST(Money, AdditionsStayWithinWhatTheGameCanShow) {
+    const struct {
+        int32_t money, add, expected;
+    } cases[] = {{0, 10000, 10000},       {989999, 10000, 999999},     {995000, 10000, 999999},
+                 {999999, 10000, 999999}, {2147483647, 10000, 999999}, {500, -1000, 0}};
+    for (const auto& c : cases) {
+        CSettings s;
+        s.m_money = c.money;
+        s.AddMoney(c.add);
+        EXPECT_EQ(s.m_money, c.expected) << c.money << " + " << c.add;
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/services/FileUtils.h"
+
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -37,14 +41,79 @@ std::optional<Image> Image::load(const std::string& path) {
     return image;
 }
 
-bool Image::savePng(const std::string& path) const {
-    if (empty()) return false;
+namespace {
+
+// An SDL stream that grows a byte buffer, so the PNG is complete in memory before any file is touched.
+struct GrowingBuffer {
+    std::string bytes;
+    size_t at = 0;
+};
+
+Sint64 bufferSize(SDL_RWops* rw) {
+    return Sint64(static_cast<GrowingBuffer*>(rw->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 bufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* b = static_cast<GrowingBuffer*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(b->at) : Sint64(b->bytes.size());
+    if (base + offset < 0) return -1;
+    b->at = size_t(base + offset);
+    return Sint64(b->at);
+}
+
+size_t bufferRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    auto* b = static_cast<GrowingBuffer*>(rw->hidden.unknown.data1);
+    if (size == 0 || b->at >= b->bytes.size()) return 0;
+    size_t n = std::min(count, (b->bytes.size() - b->at) / size);
+    std::memcpy(out, b->bytes.data() + b->at, n * size);
+    b->at += n * size;
+    return n;
+}
+
+size_t bufferWrite(SDL_RWops* rw, const void* in, size_t size, size_t count) {
+    auto* b = static_cast<GrowingBuffer*>(rw->hidden.unknown.data1);
+    const size_t n = size * count;
+    if (b->at + n > b->bytes.size()) b->bytes.resize(b->at + n);
+    std::memcpy(b->bytes.data() + b->at, in, n);
+    b->at += n;
+    return count;
+}
+
+int bufferClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+} // namespace
+
+bool Image::savePng(const std::string& path, std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (empty()) return fail("no picture");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    int rc = IMG_SavePNG(s, path.c_str());
+    if (!s) return fail(SDL_GetError());
+    GrowingBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(s);
+        return fail(SDL_GetError());
+    }
+    rw->size = bufferSize;
+    rw->seek = bufferSeek;
+    rw->read = bufferRead;
+    rw->write = bufferWrite;
+    rw->close = bufferClose;
+    rw->hidden.unknown.data1 = &buffer;
+    int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
-    return rc == 0;
+    if (rc != 0 || buffer.bytes.empty()) return fail(std::string("cannot encode the PNG: ") + IMG_GetError());
+    // A temporary file, checked and renamed: a full disk never leaves half a picture behind.
+    std::string why;
+    if (!FileUtils::writeFile(path, buffer.bytes, &why)) return fail(why);
+    return true;
 }
 
 } // namespace engine

@@ -153,6 +153,8 @@ const std::pair<const char*, std::string> kCorruptFiles[] = {
     {"another root", "<settings><entry key=\"a\" value=\"1\"/></settings>"},
     {"two roots", "<userDefault/><userDefault/>"},
     {"text after the root", "<userDefault/>trailing"},
+    {"a key twice",
+     "<userDefault><entry key=\"a\" value=\"1\"/><entry key=\"a\" value=\"2\"/></userDefault>"},
 };
 
 TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {

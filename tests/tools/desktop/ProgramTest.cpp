@@ -5,7 +5,9 @@
 #include "tests/tools/desktop/TempDir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,33 @@ RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<
     run.out = TempDir::Read(out);
     run.err = TempDir::Read(err);
     return run;
+}
+
+// Files the program writes may grow no larger than `bytes`, as on a nearly full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN); // an ignored signal stays ignored in the child
+        struct rlimit tiny = m_old;
+        tiny.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        ::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }
 
 const engine::Image& Splash() {
@@ -213,6 +242,60 @@ TEST_F(ProgramTest, TheWayOutSavesAndBacksTheStoreUp) {
     RunResult again =
         Pennow(dir, {"--headless", "--frames", "1", "--data-dir", dir / "other", "--seed", "7"});
     EXPECT_EQ(again.out.substr(0, again.out.find('\n')), run.out.substr(0, run.out.find('\n')));
+}
+
+TEST_F(ProgramTest, ASaveThatCannotBeWrittenIsHeardAndTheExitCodeSaysSo) {
+    // The data directory is a file: nothing can be saved, and the game plays on to its last frame.
+    TempDir::Write(dir / "data", "a file");
+    RunResult run = Pennow(dir, {"--headless", "--frames", "240", "--data-dir", dir / "data", "--log-host",
+                                 "--screenshot", dir / "last.png"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    const size_t lines = Count(run.err, "pennow: the game could not be saved (");
+    EXPECT_GE(lines, 1u) << run.err;
+    EXPECT_EQ(Count(run.err, R"({"event":"save-failed","note":)"), lines) << run.err;
+    EXPECT_EQ(LoadFrame(dir / "last.png").width, 640) << "the run went on";
+    EXPECT_EQ(TempDir::Read(dir / "data"), "a file");
+}
+
+TEST_F(ProgramTest, ALostStoreComesBackFromTheBackupCopyAndSaysSo) {
+    RunResult first =
+        Pennow(dir, {"--headless", "--frames", "120", "--data-dir", dir / "data", "--seed", "3"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    std::filesystem::remove(dir / "data/UserDefault.xml");
+    RunResult second =
+        Pennow(dir, {"--headless", "--frames", "1", "--data-dir", dir / "data", "--log-host", "--log-saves"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(Count(second.err, "pennow: the game was restored from "), 1u) << second.err;
+    EXPECT_NE(second.err.find(R"({"event":"restored",)"), std::string::npos) << second.err;
+    ASSERT_NE(second.err.find("pennow: save-log loaded "), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("pennow: save-log loaded none"), std::string::npos) << second.err;
+
+    // An unreadable store is moved aside, said once, and the backup copy stands in for it.
+    TempDir::Write(dir / "data/UserDefault.xml", "<userDefault><entry key=");
+    RunResult third = Pennow(dir, {"--headless", "--frames", "1", "--data-dir", dir / "data"});
+    ASSERT_EQ(third.exitCode, 0) << third.err;
+    EXPECT_EQ(Count(third.err, "pennow: the save store could not be read; it was moved to "), 1u)
+        << third.err;
+    EXPECT_EQ(Count(third.err, "pennow: the game was restored from "), 1u) << third.err;
+}
+
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeExitsOneAndLeavesNoHalfPicture) {
+    TempDir::Write(dir / "s.txt", "5 screenshot " + (dir / "scripted.png") + "\n10 quit\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--headless", "--frames", "20", "--data-dir", dir / "d1", "--screenshot", dir / "last.png"},
+        {"--headless", "--script", dir / "s.txt", "--data-dir", dir / "d2"},
+    };
+    for (const auto& args : runs) {
+        RunResult run;
+        {
+            FileSizeLimit limit(2000);
+            run = Pennow(dir, args);
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "last.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "scripted.png"));
 }
 
 struct ScriptCase {
