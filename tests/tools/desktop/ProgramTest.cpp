@@ -298,6 +298,41 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeExitsOneAndLeavesNoHalfPi
     EXPECT_FALSE(std::filesystem::exists(dir / "scripted.png"));
 }
 
+TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
+    RunResult first = Pennow(dir, {"--headless", "--autoplay", "--frames", "600", "--seed", "2", "--offline",
+                                   "--data-dir", dir / "data"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string good = TempDir::Read(dir / "data/UserDefault.xml");
+    ASSERT_FALSE(good.empty());
+
+    // A full disk: every save of the next run fails; it says so, plays on, and the store stays.
+    RunResult full;
+    {
+        FileSizeLimit limit(4096);
+        full = Pennow(dir, {"--headless", "--autoplay", "--frames", "600", "--seed", "3", "--offline",
+                            "--data-dir", dir / "data"});
+    }
+    EXPECT_EQ(full.exitCode, 3) << full.err;
+    EXPECT_GE(Count(full.err, "pennow: the game could not be saved ("), 1u) << full.err;
+    EXPECT_EQ(TempDir::Read(dir / "data/UserDefault.xml"), good);
+    EXPECT_EQ(TempDir::Read(dir / "data/backup/UserDefault.xml"), good);
+
+    // The store replaced by a folder: it is set aside, never read, and the backup copy comes back.
+    std::filesystem::remove(dir / "data/UserDefault.xml");
+    std::filesystem::create_directories(dir / "data/UserDefault.xml/inside");
+    RunResult folder = Pennow(dir, {"--headless", "--frames", "60", "--offline", "--data-dir", dir / "data"});
+    EXPECT_EQ(folder.exitCode, 0) << folder.err;
+    EXPECT_EQ(Count(folder.err, "pennow: the save store could not be read; it was moved to "), 1u)
+        << folder.err;
+    EXPECT_EQ(Count(folder.err, "pennow: the game was restored from "), 1u) << folder.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data/UserDefault.xml"));
+    bool setAside = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+        setAside = setAside || (e.is_directory() &&
+                                e.path().filename().string().rfind("UserDefault.xml.corrupt-", 0) == 0);
+    EXPECT_TRUE(setAside) << "the folder is kept, under another name";
+}
+
 struct ScriptCase {
     const char* script;
     const char* complaint; // expected on stderr; nullptr: none
