@@ -62,7 +62,9 @@ TEST_F(CSaveDataBaseTest, IntegersAreScrambledWithTheKeyByteAndCheckedByTheirDec
         ASSERT_TRUE(data->ReadDataInt(out, "value")) << v;
         EXPECT_EQ(out, v);
     }
-    EXPECT_EQ(Key("-5"), Key(std::string("-") + "5"));
+    // The check digests the text with its minus sign: MD5 of "-5", worked out by hand.
+    data->WriteDataInt(-5, "value");
+    EXPECT_EQ(RawText("valueCheck"), "_47C1B025FA18EA96C33FBB6718688C0F_");
 }
 
 struct FloatCase {

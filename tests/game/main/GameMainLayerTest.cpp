@@ -136,6 +136,14 @@ TEST_F(RoomTest, SpawnsFollowTheDrawnIntervalAndOnlyInFreePlay) {
     EXPECT_EQ(SoundsOf("se09"), 1);
     float next = room->GetSpawnInterval();
     EXPECT_TRUE(next >= 3 && next <= 15 && next == std::floor(next)) << next;
+    // Only in free play: with the menu open, a whole minute spawns nothing.
+    room->MainButtonNodeDelegatePushButton(3);
+    frames(2);
+    ASSERT_NE(room->GetState(), GameMainLayer::kStateGame);
+    const size_t inMenu = room->GetItems().size();
+    frames(60 * 60);
+    EXPECT_EQ(room->GetItems().size(), inMenu) << "no spawn outside free play";
+    EXPECT_EQ(SoundsOf("se09"), 1);
 }
 
 TEST_F(RoomTest, AnHourAwayCatchesUpToThirtyItemsSilently) {
@@ -292,33 +300,48 @@ TEST_F(RoomTest, AVisitorThatStaysKeepsItsPlace) {
 
 TEST_F(RoomTest, LowerOnTheScreenDrawsInFrontAndMovingItemsInFrontOfAll) {
     ResumeAt(9, {{0, {60, 350}}, {1, {250, 200}}, {2, {120, 160}}, {3, {200, 300}}});
-    room->GetItem(room->GetItems()[3].get(), nullptr); // now flying
-    frames(1);
+    ASSERT_FALSE(room->GetVisitors().empty()) << "month 9 has visitors to sort among";
+    room->SpawnItemInfo(4, false); // jumps in: still landing
+    const ItemInfoBase* landing = room->GetItems().back().get();
+    ASSERT_FALSE(landing->IsStateIdle());
     room->UpdateItemInfoZOrder();
+    const auto& drawn = room->GetCharBatch()->getChildren();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), landing->GetSprite()) << "a landing item is drawn in front of everything";
     std::vector<const engine::Sprite*> itemSprites;
     for (const auto& item : room->GetItems())
         itemSprites.push_back(item->GetSprite());
+    // The rest by their lower edge on screen: an idle item's is its y from the top plus half its
+    // 64-point picture, a visitor's its feet.
     float last = -1e9f;
-    bool sawMoving = false;
-    for (engine::Node* child : room->GetCharBatch()->getChildren()) {
+    for (engine::Node* child : drawn) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite == landing->GetSprite()) continue;
         auto it = std::find(itemSprites.begin(), itemSprites.end(), sprite);
-        float key;
-        if (it != itemSprites.end()) {
-            const auto& item = room->GetItems()[size_t(it - itemSprites.begin())];
-            key = item->IsStateIdle() ? (480 - item->GetPosition().y) + 32 : 999;
-        } else {
-            key = 480 - sprite->getPosition().y; // a visitor's feet
-        }
-        if (key == 999) sawMoving = true;
+        float key = it != itemSprites.end()
+                        ? (480 - room->GetItems()[size_t(it - itemSprites.begin())]->GetPosition().y) + 32
+                        : 480 - sprite->getPosition().y;
         EXPECT_GE(key, last) << "drawing order follows the height on screen";
         last = key;
     }
-    EXPECT_FALSE(sawMoving) << "the flying star left the batch";
 }
 
 TEST_F(RoomTest, TheRoomsBubbleNeverRepeatsTheLastNumber) {
     ResumeAt(5);
+    // Every 30 seconds of free play, counted by the room's own tick: the frames between two bubbles.
+    auto framesUntilNextBubble = [&] {
+        const int before = room->GetLastSerifNo();
+        int n = 0;
+        while (room->GetLastSerifNo() == before && n < 40 * 60) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_LE(framesUntilNextBubble(), 30 * 60 + 1) << "the first bubble within 30 seconds of free play";
+    const int between = framesUntilNextBubble();
+    EXPECT_GE(between, 30 * 60 - 1);
+    EXPECT_LE(between, 30 * 60 + 1);
     std::set<int> seen;
     int last = -1;
     for (int i = 0; i < 300; ++i) {
