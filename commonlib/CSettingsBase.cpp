@@ -1,6 +1,7 @@
 #include "commonlib/CSettingsBase.h"
 
 #include "commonlib/CAutoUnlock.h"
+#include "commonlib/CGetMD5.h"
 #include "commonlib/GameRandom.h"
 #include "commonlib/MyAPI.h"
 #include "engine/services/FileUtils.h"
@@ -19,8 +20,12 @@ std::string RankName(int i) {
     return "m_getRank" + std::to_string(i);
 }
 
-// Every save writes it first, under the save's key code.
-constexpr const char* kFirstSavedName = "m_settingSound";
+// The common values every save writes under its key code, besides the ranks.
+constexpr const char* kCommonNames[] = {
+    "m_settingSound",   "m_settingMusic", "m_timeAppInfoDownload", "m_timeAdRefreshTime",
+    "m_enableGameFeat", "m_enableIconAd", "m_enablePopupAd",       "m_reserveSendAvatarInfoFirst",
+    "m_playCount",      "m_worldRank",    "m_worldRankBack",       "m_waitPopupAdViewCount",
+};
 
 CSettingsBase::NoticeSink& NoticeSinkSlot() {
     static CSettingsBase::NoticeSink sink;
@@ -81,8 +86,14 @@ bool CSettingsBase::HoldsCompleteSave(engine::KeyValueStore* store) {
     const int32_t keptCode = m_keyCode;
     m_store = store;
     m_keyCode = code;
+    // Any common value that passes its check will do: a store written by another version may
+    // lack some of them, but one whose key code was changed fails every check.
     int32_t value = 0;
-    const bool complete = ReadDataInt(value, kFirstSavedName);
+    bool complete = false;
+    for (const char* name : kCommonNames)
+        if ((complete = ReadDataInt(value, name))) break;
+    for (int i = 0; i < kRankCount && !complete; ++i)
+        complete = ReadDataInt(value, RankName(i));
     m_store = keptStore;
     m_keyCode = keptCode;
     return complete;
@@ -178,6 +189,7 @@ void CSettingsBase::Save() {
     WriteCommonKeys();
     SaveData();
 
+    if (NoticeSinkSlot()) Notify(SaveNotice::Kind::Saving, path, CGetMD5::HexOf(m_store->document()));
     // The flush replaces the file atomically and reads it back; when that fails the previous
     // save comes back, and the host's copy is left as it was.
     const bool flushed = m_store->flush();
@@ -219,6 +231,7 @@ bool CSettingsBase::SaveCommonSettings() {
     if (m_keyCode < 0 || m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1) != m_keyCode) return false;
     WriteCommonKeys();
     const std::string path = m_store->filePath();
+    if (NoticeSinkSlot()) Notify(SaveNotice::Kind::Saving, path, CGetMD5::HexOf(m_store->document()));
     m_lastSaveFailed = !m_store->flush();
     if (m_lastSaveFailed)
         Notify(SaveNotice::Kind::SaveFailed, path, m_store->lastError());

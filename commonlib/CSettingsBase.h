@@ -50,6 +50,7 @@ public:
             SaveFailed, // detail: why; the previous file stays
             SetAside,   // path: where an unreadable store went
             Restored,   // path: the copy the game was restored from
+            Saving,     // detail: the MD5 of the file about to be written (only told to a sink)
             Saved,      // path: the store file just written and read back
             Loaded,     // path: the store file the game was read from; empty for a new game
         };
@@ -63,7 +64,7 @@ public:
     // Whether the last Save could not write the store file.
     bool LastSaveFailed() const { return m_lastSaveFailed; }
     // Whether the store holds a complete save: a key code that is one plain number 0..255 under
-    // which the first value of every save passes its check.
+    // which the common values pass their checks (any one of them is enough).
     bool HoldsCompleteSave(engine::KeyValueStore* store);
 
     bool m_settingSound = true;

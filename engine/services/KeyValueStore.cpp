@@ -162,7 +162,7 @@ void KeyValueStore::removeKey(const std::string& key) {
     m_values.erase(beforeNul(key));
 }
 
-bool KeyValueStore::flush() {
+std::string KeyValueStore::document() const {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -175,7 +175,12 @@ bool KeyValueStore::flush() {
     }
     StringWriter out;
     doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return out.text;
+}
 
+bool KeyValueStore::flush() {
+    StringWriter out;
+    out.text = document();
     FileUtils::createDirectory(std::filesystem::path(m_path).parent_path().string());
     std::string error;
     if (!FileUtils::writeFile(m_path, out.text, &error)) {

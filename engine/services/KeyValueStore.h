@@ -30,6 +30,8 @@ public:
     // Writes the whole store, replacing the file atomically, and reads it back. False on failure
     // (or when the file does not read back as written), with lastError() saying why.
     bool flush();
+    // The file flush() would write now.
+    std::string document() const;
     const std::string& lastError() const { return m_lastError; }
     std::string filePath() const { return m_path; }
 

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -364,6 +365,11 @@ HostResult DesktopHost::CopySaveDataToSDCard(const HostCall& call, std::string& 
     }
     std::string dir = Join(m_config.dataDir, "backup");
     std::string error;
+    // Copies cut short by a killed process leave their temporaries; only one copy runs at a time.
+    const std::string stale = engine::FileUtils::temporaryPrefixFor(name);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(stale, 0) == 0) ::unlink(it->path().c_str());
     if (!engine::FileUtils::createDirectory(dir))
         note = "cannot create " + dir;
     else if (CopyFile(path, Join(dir, name), error))

@@ -164,6 +164,11 @@ int DesktopProgram::RunGame() {
         case Kind::Restored:
             host.Note("restored", n.path);
             break;
+        case Kind::Saving:
+            if (!logSaves) break;
+            std::fprintf(stderr, "pennow: save-log saving %s\n", n.detail.c_str());
+            std::fflush(stderr);
+            break;
         case Kind::Saved:
         case Kind::Loaded:
             if (!logSaves) break;
