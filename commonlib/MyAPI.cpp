@@ -213,8 +213,9 @@ bool MyAPI::IsHit(const engine::Sprite* sprite, engine::Vec2 point, const engine
 }
 
 float MyAPI::GetDistance(engine::Vec2 p1, engine::Vec2 p2) {
-    int dx = std::abs(int(p1.x - p2.x)), dy = std::abs(int(p1.y - p2.y));
-    return float(std::sqrt(double(dx) * dx + double(dy) * dy));
+    // Cut toward zero as whole points, in double: far-off points must not overflow an int.
+    const double dx = std::trunc(double(p1.x) - double(p2.x)), dy = std::trunc(double(p1.y) - double(p2.y));
+    return float(std::sqrt(dx * dx + dy * dy));
 }
 
 bool MyAPI::IsFileExist(const std::string& path) {

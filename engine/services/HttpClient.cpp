@@ -104,7 +104,8 @@ std::optional<std::string> localPathOf(const std::string& url) {
 Outcome readFileUrl(const Job& job, const std::atomic<bool>& stopping) {
     std::optional<std::string> path = localPathOf(job.url);
     if (!path) return failure(job, Error::Unsupported, "not a local file URL: " + job.url);
-    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO is refused by the type check instead of waiting for a writer.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(job, Error::FileRead, "cannot open " + *path + ": " + std::strerror(errno));
     Outcome o;
     o.id = job.id;

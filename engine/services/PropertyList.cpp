@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <unordered_set>
 
 namespace engine {
 
@@ -161,6 +162,8 @@ private:
 
     bool convertDictionary(pugi::xml_node node, int depth, PlistValue& out) {
         std::vector<PlistValue::Entry> entries;
+        // A set, not a scan of the earlier keys: a dictionary of many thousand keys stays linear.
+        std::unordered_set<std::string> seen;
         for (pugi::xml_node child = nextValue(node.first_child()); child;
              child = nextValue(child.next_sibling())) {
             if (!containerChild(child, "dict")) return false;
@@ -172,8 +175,7 @@ private:
             if (!valueNode || std::strcmp(valueNode.name(), "key") == 0)
                 return fail(child, "the key \"" + key + "\" has no value");
             if (!containerChild(valueNode, "dict")) return false;
-            for (const PlistValue::Entry& e : entries)
-                if (e.first == key) return fail(child, "the key \"" + key + "\" appears twice");
+            if (!seen.insert(key).second) return fail(child, "the key \"" + key + "\" appears twice");
             PlistValue value;
             if (!convert(valueNode, depth + 1, value)) return false;
             entries.emplace_back(std::move(key), std::move(value));

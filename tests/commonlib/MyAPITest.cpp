@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,9 @@ TEST_F(MyAPITest, HitTestsAndRectangles) {
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({0, 0}, {3.7f, 4.2f}), 5);
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({0, 0}, {0.9f, 0.9f}), 0);
     EXPECT_FLOAT_EQ(MyAPI::GetDistance({10, 10}, {7, 6}), 5);
+    // Far beyond the int range (a scripted tap, a forged item): large, never undefined.
+    EXPECT_FLOAT_EQ(MyAPI::GetDistance({1e38f, 1e38f}, {0, 0}), float(std::sqrt(2.0) * 1e38));
+    EXPECT_FLOAT_EQ(MyAPI::GetDistance({-2147483648.0f, 0}, {2147483648.0f, 0}), 4294967296.0f);
 }
 
 TEST_F(MyAPITest, FilesAndTheirDigests) {

@@ -272,6 +272,7 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
     std::string plain = tmp.write("defaults.plist", "<plist/>");
     std::string spaced = tmp.write("with space.txt", "spaced");
     std::filesystem::create_directories(tmp / "folder");
+    ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0644), 0);
     struct {
         std::string url;
         bool succeeded;
@@ -284,6 +285,7 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
         {"file://" + spaced, true, "spaced"},
         {"file://" + tmp.path() + "/missing.txt", false, ""},
         {"file://" + tmp.path() + "/folder", false, ""},
+        {"file://" + tmp.path() + "/fifo", false, ""}, // never waits for a writer
     };
     for (const auto& c : cases) {
         Received got = fetch(c.url);
