@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kMaxFrameSide = 8192;
+constexpr double kMinDt = 1e-6;
 constexpr int64_t kLastClock = 2147483647; // the game keeps times as 32-bit seconds
 
 bool ParseLong(const std::string& text, long& out) {
@@ -54,7 +56,7 @@ const char* DesktopOptions::Usage() {
     return "usage: pennow [options]\n"
            "  --headless          no window; fixed frame step, simulated clock, draws only saved frames\n"
            "  --frames N          run N frames, then leave as closing the window does\n"
-           "  --dt S              headless frame step in seconds, above 0 and at most 1 (default 1/60)\n"
+           "  --dt S              headless frame step in seconds, 0.000001 to 1 (default 1/60)\n"
            "  --seed N            random seed instead of the time\n"
            "  --clock EPOCH       simulated clock start in seconds since 1970 (headless default: now)\n"
            "  --screenshot FILE   save the last frame as PNG\n"
@@ -92,15 +94,18 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
         {"--dt",
          [&](const std::string& v) -> std::string {
              double s = 0;
-             if (!ParseDouble(v, s) || !(s > 0 && s <= 1))
-                 return "--dt takes seconds above 0 and at most 1, not '" + v + "'";
+             // Below a microsecond the step is lost when the engine takes it in single precision.
+             if (!ParseDouble(v, s) || !(s >= kMinDt && s <= 1))
+                 return "--dt takes seconds from 0.000001 to 1, not '" + v + "'";
              o.dt = s;
              return {};
          }},
         {"--seed",
          [&](const std::string& v) -> std::string {
              long n = 0;
-             if (!ParseLong(v, n)) return "--seed takes a whole number, not '" + v + "'";
+             // The generators keep 32 bits: wider seeds would repeat each other's runs.
+             if (!ParseLong(v, n) || n < INT32_MIN || n > INT32_MAX)
+                 return "--seed takes a whole number from -2147483648 to 2147483647, not '" + v + "'";
              o.seed = n;
              return {};
          }},
