@@ -16,6 +16,7 @@ TEST_F(GoldenStoreTest, AStoreWrittenFromTheRulesLoadsItsValues) {
     WriteFile(StorePath(), ReadFile(kGolden + "UserDefault.xml"));
     CSettings& s = Launch();
     EXPECT_EQ(s.GetKeyCode(), 200);
+    EXPECT_FALSE(s.m_settingSound);
     EXPECT_EQ(s.m_month, 7);
     EXPECT_EQ(s.m_money, 23456);
     EXPECT_EQ(s.m_point, 123);

@@ -32,6 +32,8 @@ def put_int(name, v, check=None):
     entries[D(name + "Check")] = D(str(v if check is None else check))
 
 
+# The first entry every save writes: without it the store is no complete save and is set aside.
+put_int("m_settingSound", 0)
 put_int("m_month", 7)
 put_int("m_money", 23456)
 put_int("m_point", 123)
