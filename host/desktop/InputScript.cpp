@@ -1,5 +1,7 @@
 #include "host/desktop/InputScript.h"
 
+#include "engine/services/FileUtils.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +29,10 @@ const std::map<std::string, CommandShape> kCommands = {
     {"screenshot", {InputScript::Kind::Screenshot, "FILE", 1}},
     {"quit", {InputScript::Kind::Quit, "", 0}},
 };
+
+constexpr double kMaxPoint = 10000;
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+constexpr double kMaxSleep = 31536000;
 
 bool ParseNumber(const std::string& text, double& out) {
     errno = 0;
@@ -106,6 +112,10 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
             if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y))
                 return fail("'" + w[1] + "' takes two numbers X Y (design points), not '" + w[2] + " " +
                             w[3] + "'");
+            // Far past the screen a point means nothing, and distances to it would overflow.
+            if (std::fabs(x) > kMaxPoint || std::fabs(y) > kMaxPoint)
+                return fail("'" + w[1] + "' takes design points from -10000 to 10000, not '" + w[2] + " " +
+                            w[3] + "'");
             c.x = float(x);
             c.y = float(y);
             bool pressing = c.kind == Kind::Tap || c.kind == Kind::Press;
@@ -124,6 +134,9 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
         case Kind::Sleep:
             if (!ParseNumber(w[2], c.seconds) || c.seconds <= 0)
                 return fail("'sleep' takes seconds above 0, not '" + w[2] + "'");
+            // The game keeps its times as 32-bit seconds; a year away is plenty.
+            if (c.seconds > kMaxSleep)
+                return fail("'sleep' takes at most 31536000 seconds (a year), not '" + w[2] + "'");
             break;
         case Kind::Screenshot:
             c.file = w[2];
@@ -137,9 +150,8 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
 }
 
 InputScript::Parse InputScript::FromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Parse{std::nullopt, 0, "cannot read the script"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return FromText(text.str());
+    // Only a regular file of bounded size: a FIFO would block, /dev/zero would never end.
+    std::optional<std::vector<uint8_t>> data = engine::FileUtils::readFile(path, kMaxScriptBytes);
+    if (!data) return Parse{std::nullopt, 0, "cannot read the script (a regular file of at most 16 MiB)"};
+    return FromText(std::string(data->begin(), data->end()));
 }

@@ -81,6 +81,10 @@ TEST(InputScript, EachMistakeIsReportedWithItsLine) {
         {"1 sleep 0\n", 1, "seconds above 0"},
         {"1 sleep -3\n", 1, "seconds above 0"},
         {"1 sleep soon\n", 1, "seconds above 0"},
+        {"1 background\n2 sleep 8e9\n", 2, "at most 31536000 seconds"},
+        {"1 sleep 31536000.5\n", 1, "at most 31536000 seconds"},
+        {"1 tap 1e38 1e38\n", 1, "from -10000 to 10000"},
+        {"1 press 5 -10000.5\n", 1, "from -10000 to 10000"},
         {"1 screenshot\n", 1, "'screenshot' takes FILE"},
         {"1 screenshot a b\n", 1, "'screenshot' takes FILE"},
         {"1 move 1 2\n", 1, "no touch down"},
@@ -104,6 +108,18 @@ TEST(InputScript, AnUnreadableFileIsReported) {
     InputScript::Parse p = InputScript::FromFile("/nonexistent/script.txt");
     EXPECT_FALSE(p.script.has_value());
     EXPECT_NE(p.error.find("cannot read"), std::string::npos);
+    // Never read: a device that never ends, a directory.
+    for (const char* path : {"/dev/zero", "/tmp"}) {
+        InputScript::Parse q = InputScript::FromFile(path);
+        EXPECT_FALSE(q.script.has_value()) << path;
+        EXPECT_NE(q.error.find("cannot read"), std::string::npos) << path;
+    }
+}
+
+TEST(InputScript, TheLargestSleepAndPointsPass) {
+    InputScript::Parse p = InputScript::FromText("1 tap -10000 10000\n2 sleep 31536000\n");
+    ASSERT_TRUE(p.script.has_value()) << p.error;
+    EXPECT_EQ(p.script->commands[1].seconds, 31536000);
 }
 
 } // namespace
