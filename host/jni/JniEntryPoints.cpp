@@ -61,7 +61,9 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallPlay
 }
 
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_ActivityBase_NativeCallExit(JNIEnv*, jobject) {
-    NativeCallbacks::Exit();
+    // Before the first surface there is no app; ending the director then would end the one
+    // created later.
+    if (JniRenderer::App()) NativeCallbacks::Exit();
 }
 
 JNIEXPORT jboolean JNICALL

@@ -38,6 +38,8 @@ std::unique_ptr<engine::RenderBackend> MakeBackend(int width, int height) {
     return engine::createHeadlessRenderBackend(width, height);
 }
 
+constexpr int kMaxFrameSide = 8192;
+
 } // namespace
 
 AppMain* JniRenderer::App() {
@@ -45,6 +47,9 @@ AppMain* JniRenderer::App() {
 }
 
 void JniRenderer::SurfaceCreated(int width, int height) {
+    // As the desktop does: an absurd surface size must not become a frame of gigabytes.
+    width = std::clamp(width, 1, kMaxFrameSide);
+    height = std::clamp(height, 1, kMaxFrameSide);
     engine::Director* director = engine::Director::shared();
     if (!s_app) {
         director->setFrameSize(engine::Size(float(width), float(height)));

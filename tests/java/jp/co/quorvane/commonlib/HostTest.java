@@ -185,6 +185,9 @@ public final class HostTest {
     }
 
     private static void launch(String gl) {
+        // A quit before the first surface has no app to end; the app created next must run.
+        ActivityBase.NativeCallExit();
+        check("NativeCallExit before the first surface ends nothing", !NativeTestHooks.isEnded());
         PennowRenderer.nativeInit(320, 480);
         long app = NativeTestHooks.applicationId();
         check("the first surface creates the application", app != 0);
