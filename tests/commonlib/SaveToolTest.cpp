@@ -156,6 +156,12 @@ TEST_F(SaveToolTest, ExitCodesSayWhatWentWrong) {
     WriteFile(corrupt, "<userDefault><entry key=");
     const std::string notStore = dir + "/other.xml";
     WriteFile(notStore, "<plist/>");
+    // What the game refuses: text after the store, a key twice.
+    const std::string trailing = dir + "/trailing.xml";
+    WriteFile(trailing, ReadFile(StorePath()) + "trailing");
+    const std::string twice = dir + "/twice.xml";
+    WriteFile(twice,
+              "<userDefault><entry key=\"a\" value=\"1\"/><entry key=\"a\" value=\"2\"/></userDefault>");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -170,6 +176,9 @@ TEST_F(SaveToolTest, ExitCodesSayWhatWentWrong) {
         {{"dump", "--data-dir", empty}, 1},
         {{"dump", corrupt}, 1},
         {{"dump", notStore}, 1},
+        {{"dump", empty}, 1}, // a directory
+        {{"dump", trailing}, 1},
+        {{"dump", twice}, 1},
         {{"dump", "--data-dir", dir}, 0},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "SaveDump.h"
 
 #include "commonlib/CSaveDataBase.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
 #include "game/main/CharInfoDefine.h"
@@ -9,7 +10,9 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -88,23 +91,42 @@ private:
 } // namespace
 
 std::optional<SaveDump::Entries> SaveDump::ReadStoreFile(const std::string& path, std::string& error) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-        error = parsed.status == pugi::status_file_not_found ? "no such file" : parsed.description();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "it is a directory";
         return std::nullopt;
     }
-    int elements = 0;
-    for (pugi::xml_node node : doc.children())
-        if (node.type() == pugi::node_element) ++elements;
-    if (elements != 1 || !doc.child(kRootElement)) {
+    if (!std::filesystem::exists(path, ec)) {
+        error = "no such file";
+        return std::nullopt;
+    }
+    // Read and judged as the game reads its store: a regular file, one root element and nothing
+    // else around it, no key twice.
+    std::optional<std::vector<uint8_t>> data = engine::FileUtils::readFile(path);
+    if (!data) {
+        error = "not a regular file (or too large)";
+        return std::nullopt;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(
+        data->data(), data->size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!parsed) {
+        error = parsed.description();
+        return std::nullopt;
+    }
+    pugi::xml_node only = doc.first_child();
+    if (!only || only != doc.last_child() || only.type() != pugi::node_element ||
+        std::string_view(only.name()) != kRootElement) {
         error = "not a store document";
         return std::nullopt;
     }
     Entries entries;
-    for (pugi::xml_node entry : doc.child(kRootElement).children(kEntryElement)) {
+    for (pugi::xml_node entry : only.children(kEntryElement)) {
         pugi::xml_attribute key = entry.attribute("key");
-        if (key) entries[key.value()] = entry.attribute("value").value();
+        if (key && !entries.emplace(key.value(), entry.attribute("value").value()).second) {
+            error = std::string("the key ") + key.value() + " appears twice";
+            return std::nullopt;
+        }
     }
     return entries;
 }
