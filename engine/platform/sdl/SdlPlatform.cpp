@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -196,8 +197,41 @@ void SdlPlatform::pollEvents(Application& app) {
     }
 }
 
+namespace {
+
+volatile std::sig_atomic_t s_stopSignal = 0;
+
+void onStopSignal(int signal) {
+    s_stopSignal = signal;
+}
+
+// A headless run reads no window events: SIGINT and SIGTERM end it here, the way closing the
+// window does (through the background, so the game saves).
+struct StopSignals {
+    explicit StopSignals(bool install) : installed(install) {
+        if (!installed) return;
+        s_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt);
+        sigaction(SIGTERM, &action, &oldTerm);
+    }
+    ~StopSignals() {
+        if (!installed) return;
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+    bool installed;
+    struct sigaction oldInt {
+    }, oldTerm{};
+};
+
+} // namespace
+
 int SdlPlatform::run(Application& app, const std::function<bool(uint64_t)>& beforeFrame) {
     Director* director = Director::shared();
+    StopSignals signals(m_options.headless);
     if (!app.applicationDidFinishLaunching()) return 1;
     uint64_t frame = 0;
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -206,6 +240,7 @@ int SdlPlatform::run(Application& app, const std::function<bool(uint64_t)>& befo
         if (beforeFrame && !beforeFrame(frame)) break;
         if (m_quit || director->isEnded()) break;
         if (m_options.headless) {
+            if (s_stopSignal) break;
             director->mainLoop(float(m_options.dt));
         } else {
             pollEvents(app);

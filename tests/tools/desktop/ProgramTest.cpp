@@ -333,6 +333,41 @@ TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
     EXPECT_TRUE(setAside) << "the folder is kept, under another name";
 }
 
+TEST_F(ProgramTest, AHeadlessRunStoppedBySigtermOrSigintSavesAndEnds) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string data = dir / ("data" + std::to_string(signal)), err = dir / "stop.txt";
+        std::vector<std::string> args = {PENNOW_EXE,   "--headless", "--frames",   "100000000",
+                                         "--data-dir", data,         "--log-saves"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        // Wait until the game has started (its first save), then stop it.
+        for (int i = 0; i < 600 && TempDir::Read(err).find("save-log saved") == std::string::npos; ++i)
+            ::usleep(50000);
+        ::usleep(1500000); // into the room, which saves when it goes to the background
+        ::kill(pid, signal);
+        int status = 0;
+        for (int i = 0; i < 600 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            ::usleep(50000);
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the run did not end on signal " << signal;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string log = TempDir::Read(err);
+        EXPECT_GE(Count(log, "save-log saved"), 2u) << "saved on the way out: " << log;
+    }
+}
+
 struct ScriptCase {
     const char* script;
     const char* complaint; // expected on stderr; nullptr: none
