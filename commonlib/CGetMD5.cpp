@@ -1,5 +1,7 @@
 #include "commonlib/CGetMD5.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -237,6 +239,9 @@ std::string CGetMD5::HexOf(std::string_view text) {
 }
 
 bool CGetMD5::HexOfFile(const std::string& path, std::string& out) {
+    // Regular files only: a FIFO would block the open, a device would never end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) return false;
     CGetMD5 md5;

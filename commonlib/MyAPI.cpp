@@ -219,10 +219,8 @@ float MyAPI::GetDistance(engine::Vec2 p1, engine::Vec2 p2) {
 }
 
 bool MyAPI::IsFileExist(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    // A readable regular file; opening a FIFO to find out would wait for a writer.
+    return engine::FileUtils::isRegularFile(path);
 }
 
 bool MyAPI::WriteFile(const std::string& dir, const std::string& name, const void* data, size_t length) {

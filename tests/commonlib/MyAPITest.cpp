@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include <cstdio>
@@ -182,6 +185,22 @@ TEST_F(MyAPITest, FilesAndTheirDigests) {
     EXPECT_FALSE(MyAPI::WriteFile((dir / "icon.png").string(), "x", "1", 1))
         << "a file stands where the folder should";
     std::filesystem::remove_all(dir);
+}
+
+TEST(MyAPIFiles, AFifoOrADeviceIsNoFileAndIsNeverOpened) {
+    char pattern[] = "/tmp/pennow-fifo-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string fifo = std::string(pattern) + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string digest = "unchanged";
+    EXPECT_FALSE(MyAPI::IsFileExist(fifo));
+    MyAPI::GetMD5String(fifo, digest);
+    EXPECT_EQ(digest, "unchanged");
+    EXPECT_FALSE(MyAPI::IsFileExist("/dev/zero"));
+    MyAPI::GetMD5String("/dev/zero", digest);
+    EXPECT_EQ(digest, "unchanged");
+    ::unlink(fifo.c_str());
+    ::rmdir(pattern);
 }
 
 } // namespace
