@@ -1,4 +1,4 @@
-// The item table: every row as the design gives it (price, points, picture, box, on the floor).
+// The item table: every row as the game must hold it (price, points, picture, box, on the floor).
 #include "game/main/ItemInfoDefine.h"
 
 #include <gtest/gtest.h>

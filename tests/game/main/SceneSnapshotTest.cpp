@@ -7,15 +7,21 @@
 #include "commonlib/GameRandom.h"
 #include "engine/core/Director.h"
 #include "game/CSettings.h"
+#include "game/album/AlbumNode.h"
 #include "game/main/AutoPlayer.h"
 #include "game/main/BeginMonthNode.h"
 #include "game/main/EndMonthNode.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
+#include "game/main/MainButtonNode.h"
 #include "game/main/MessageWaitButton.h"
 #include "game/main/RemittanceNode.h"
 #include "game/main/SerifNodeInGame.h"
 #include "game/main/TutorialNode.h"
+#include "game/menu/MenuNode.h"
+#include "game/story/EndingNode4.h"
+#include "game/story/OpeningNode.h"
+#include "game/story/TalkNode.h"
 #include "tests/game/GameFixture.h"
 #include <map>
 
@@ -67,6 +73,23 @@ protected:
         return done();
     }
     std::string Dump() const { return DumpScene(engine::Director::shared()->getRunningScene()); }
+    // A wait button under `node` that waits for its tap.
+    static bool HasWaitingButton(engine::Node* node) {
+        if (auto* b = dynamic_cast<MessageWaitButton*>(node);
+            b && b->GetState() == MessageWaitButton::kStateWaitTap)
+            return true;
+        for (engine::Node* child : node->getChildren())
+            if (HasWaitingButton(child)) return true;
+        return false;
+    }
+    void TapButton(int button) {
+        engine::Sprite* sprite = room->GetMainButton()->GetButton(button);
+        engine::Vec2 at = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Began, {{1, at}});
+        frames(1);
+        engine::Director::shared()->queueTouches(engine::TouchPhase::Ended, {{1, at}});
+        frames(1);
+    }
 
     engine::RefPtr<GameMainLayer> room;
     AutoPlayer player{8};
@@ -123,6 +146,69 @@ TEST_F(SceneSnapshotTest, TheFirstMonthsKeyMoments) {
         },
         600));
     ExpectSnapshot("room-end-card", Dump());
+}
+
+// The story's and the pop-ups' screens: the opening's first text, the first talk's first line,
+// the menu and the album idle over the first free play, and the last page of the ending.
+TEST_F(SceneSnapshotTest, TheStoryAndThePopUpsKeyMoments) {
+    engine::Scene* scene = GameMainLayer::scene();
+    engine::Director::shared()->runWithScene(scene);
+    room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
+
+    ASSERT_TRUE(WaitUntil([&] {
+        auto* opening = Child<OpeningNode>();
+        return opening && HasWaitingButton(opening);
+    }));
+    ExpectSnapshot("opening-first-text", Dump());
+
+    ASSERT_TRUE(PlayUntil([&] {
+        auto* talk = Child<TalkNode>();
+        return talk && HasWaitingButton(talk);
+    }));
+    ExpectSnapshot("talk-first-line", Dump());
+
+    ASSERT_TRUE(PlayUntil([&] { return room->GetState() == GameMainLayer::kStateGame; }));
+    frames(1);
+    TapButton(MainButtonNode::kButtonMenu);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto* menu = Child<MenuNode>();
+            return menu && menu->IsStateIdle() && room->GetState() == GameMainLayer::kStateMenu;
+        },
+        600));
+    frames(1);
+    ExpectSnapshot("menu-idle", Dump());
+    TapButton(MainButtonNode::kButtonClose);
+    ASSERT_TRUE(WaitUntil([&] { return room->GetState() == GameMainLayer::kStateGame; }, 600));
+
+    TapButton(MainButtonNode::kButtonAlbum);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto* album = Child<AlbumNode>();
+            return album && album->IsStateIdle() && room->GetState() == GameMainLayer::kStateAlbum;
+        },
+        600));
+    frames(1);
+    ExpectSnapshot("album-idle", Dump());
+}
+
+TEST_F(SceneSnapshotTest, TheEndingsLastPage) {
+    // A record saved while the last page waited: the page comes back within a frame.
+    CSettings* s = CSettings::sharedSettings();
+    s->m_gameState = 3;
+    s->m_month = 3;
+    s->m_timePause = int32_t(kNow);
+    engine::Scene* scene = GameMainLayer::scene();
+    engine::Director::shared()->runWithScene(scene);
+    room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto* page = Child<EndingNode4>();
+            return page && page->IsStateWaitInput();
+        },
+        600));
+    frames(40);
+    ExpectSnapshot("ending-last-page", Dump());
 }
 
 } // namespace

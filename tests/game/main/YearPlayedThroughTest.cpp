@@ -1,4 +1,4 @@
-// A year played through in the room, month by month, against the numbers of the design: the
+// A year played through in the room, month by month, against the game's own numbers: the
 // month's title card, the letter's 10000, the points target, the visitors, that an item can be
 // picked up in free play and is marked as obtained, 12 followed by 1 and 3 followed by the ending.
 #include "commonlib/GameClock.h"
@@ -28,7 +28,7 @@ struct MonthRow {
     std::set<int> visitors;
 };
 
-// Typed from the design's tables: points per month and who visits.
+// Typed by hand, not read from the game's tables: points per month and who visits.
 const MonthRow kYear[] = {
     {4, 30, {}},
     {5, 100, {0}},
