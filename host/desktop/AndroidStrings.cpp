@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +97,13 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
 }
 
 bool AndroidStrings::LoadFile(const std::string& path, std::string* error) {
+    // Opening a FIFO or a device would wait for a writer or never end: regular files only.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        m_texts.clear();
+        if (error) *error = path + ": not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         m_texts.clear();

@@ -1,7 +1,12 @@
 // Texts read as Android reads its string resources.
 #include "host/desktop/AndroidStrings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -58,6 +63,20 @@ TEST(AndroidStrings, ABrokenDocumentLoadsNothingAndSaysWhy) {
     EXPECT_NE(error.find("resources"), std::string::npos);
     EXPECT_FALSE(s.LoadFile("/nonexistent/strings.xml", &error));
     EXPECT_NE(error.find("/nonexistent/strings.xml"), std::string::npos);
+}
+
+TEST(AndroidStrings, AFifoOrADirectoryIsRefusedWithoutWaiting) {
+    // A FIFO with no writer would hold an open for ever.
+    std::string fifo = ::testing::TempDir() + "pennow-strings-fifo-" + std::to_string(::getpid());
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    AndroidStrings s;
+    std::string error;
+    EXPECT_FALSE(s.LoadFile(fifo, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    ::unlink(fifo.c_str());
+    EXPECT_FALSE(s.LoadFile(::testing::TempDir(), &error));
+    EXPECT_TRUE(s.empty());
 }
 
 } // namespace
