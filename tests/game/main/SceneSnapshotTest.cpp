@@ -23,6 +23,7 @@
 #include "game/story/OpeningNode.h"
 #include "game/story/TalkNode.h"
 #include "tests/game/GameFixture.h"
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -46,6 +47,9 @@ protected:
         CSettings* s = CSettings::sharedSettings();
         s->m_month = s->m_gameState = s->m_money = s->m_point = s->m_bonusType = 0;
         s->m_saveItemInfo.clear();
+        // The record is shared by every test of the program: nothing collected before this one.
+        std::fill(s->m_getItemState.begin(), s->m_getItemState.end(), 0);
+        std::fill(s->m_getCharState.begin(), s->m_getCharState.end(), 0);
     }
     void TearDown() override {
         room.reset();
