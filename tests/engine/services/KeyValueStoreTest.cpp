@@ -183,6 +183,19 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(KeyValueStoreTest, AFifoAtTheStorePathIsSetAsideNotWaitedOn) {
+    // With no writer, reading a FIFO would block the start for ever.
+    KeyValueStore::purgeShared();
+    ASSERT_EQ(::mkfifo(filePath().c_str(), 0600), 0);
+    KeyValueStore* s = store();
+    EXPECT_TRUE(s->loadedFromCorruptFile());
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+    s->setIntegerForKey("fresh", 5);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("fresh"), 5);
+}
+
 TEST_F(KeyValueStoreTest, RepeatedCorruptionKeepsEveryCopy) {
     tmp.write(KeyValueStore::kFileName, "first bad file");
     std::string firstAside = store()->corruptFilePath();
