@@ -1,4 +1,5 @@
 // The application's start: the view's sizing, the launch scene's timing, the lifecycle broadcasts.
+#include "commonlib/AdMediationManager.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -6,6 +7,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/AppMain.h"
+#include "game/CSettings.h"
 #include "game/LaunchLayer.h"
 #include "game/main/GameMainLayer.h"
 #include "tests/support/RecordingHost.h"
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -149,7 +152,28 @@ TEST_F(LaunchTest, BackgroundAndForegroundWithNoSceneStillStopAndStartTheAnimati
     EXPECT_FALSE(engine::Director::shared()->isAnimating());
     app->AsApplication().applicationWillEnterForeground();
     EXPECT_TRUE(engine::Director::shared()->isAnimating());
+}
+
+TEST_F(LaunchTest, AResumeNeverShowsAPopUpAdEvenWhenTheSettingsAskForOne) {
+    // Online, pop-up ads on, and cached settings that ask for a pop-up on every resume: the only
+    // thing left between a resume and a pop-up ad is the game's own choice.
+    const std::filesystem::path caches = m_dataDir / "caches";
+    std::filesystem::create_directories(caches);
+    std::ofstream(caches / "launch_ad_info.plist")
+        << "<plist version=\"1.0\"><dict><key>resumePopupAdRate</key><integer>100</integer></dict></plist>";
+    host.answers["IsInternetConnection"] = [](const HostCall&) { return HostResult::Bool(true); };
+    host.answers["GetCachesPath"] = [caches](const HostCall&) { return HostResult::Text(caches.string()); };
+    host.Strings({{"AdMediationFileName", "launch_ad_info.plist"}});
+    host.AnswerVoid("ShowPopupAdView");
+    launch({320, 480});
+    CSettings::sharedSettings()->m_enablePopupAd = true;
+    frames(80); // into the room, the settings read from the cache
+    ASSERT_TRUE(AdMediationManager::sharedAdMediationManager()->IsEnablePopupAdRandom())
+        << "the settings ask for a pop-up on every resume";
+    app->AsApplication().applicationDidEnterBackground();
+    app->AsApplication().applicationWillEnterForeground();
     EXPECT_TRUE(host.CallsTo("ShowPopupAdView").empty()) << "the game never shows a pop-up ad on resume";
+    CSettings::sharedSettings()->m_enablePopupAd = false;
 }
 
 } // namespace
