@@ -98,9 +98,21 @@ TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {
         frames(1);
     }
     ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
-    for (int s : {GameMainLayer::kStateOpening, GameMainLayer::kStateTalk, GameMainLayer::kStateBeginMonth,
-                  GameMainLayer::kStateRemittance, GameMainLayer::kStateTutorial})
-        EXPECT_NE(std::find(states.begin(), states.end(), s), states.end()) << "state " << s;
+    // The waiting states in exactly this order, once each, and nothing but their Init states between.
+    const std::vector<int> waits = {GameMainLayer::kStateOpening, GameMainLayer::kStateTalk,
+                                    GameMainLayer::kStateBeginMonth, GameMainLayer::kStateRemittance,
+                                    GameMainLayer::kStateTutorial};
+    const std::set<int> inits = {GameMainLayer::kStateWaitFadeIn,     GameMainLayer::kStateInitOpening,
+                                 GameMainLayer::kStateInitTalk,       GameMainLayer::kStateInitBeginMonth,
+                                 GameMainLayer::kStateInitRemittance, GameMainLayer::kStateInitTutorial};
+    std::vector<int> waited;
+    for (int s : states) {
+        if (std::find(waits.begin(), waits.end(), s) != waits.end())
+            waited.push_back(s);
+        else
+            EXPECT_TRUE(inits.count(s)) << "unexpected state " << s;
+    }
+    EXPECT_EQ(waited, waits);
     EXPECT_EQ(room->GetMaxPoint(), 30);
     EXPECT_EQ(record()->m_money, 10000);
     EXPECT_EQ(room->GetStatusBar()->GetMoneyShown(), 10000) << "counted up before free play";
