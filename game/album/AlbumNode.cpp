@@ -7,6 +7,7 @@
 #include "game/CSettings.h"
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ScrollViewLocal.h"
+#include "game/main/CoverSwap.h"
 
 namespace {
 
@@ -104,27 +105,8 @@ void AlbumNode::tickStateInitShow(float /*dt*/) {
 }
 
 void AlbumNode::tickStateShow(float dt) {
+    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
     switch (m_step) {
-    case 0:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 255));
-        m_timer = kFadeSeconds;
-        m_step = 1;
-        break;
-    case 1:
-        if (CountDown(m_timer, dt)) m_step = 2;
-        break;
-    case 2:
-        InitScreen();
-        m_step = 3;
-        break;
-    case 3:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 0));
-        m_timer = kFadeSeconds;
-        m_step = 4;
-        break;
-    case 4:
-        if (CountDown(m_timer, dt)) m_step = 5;
-        break;
     case 5:
         MyAPI::PlayEffectAsync(kOpenSound, false);
         m_title->setPosition(kTitlePos + engine::Vec2(0, kTitleDrop));
@@ -187,35 +169,14 @@ void AlbumNode::tickStateInitDestroy(float /*dt*/) {
 }
 
 void AlbumNode::tickStateDestroy(float dt) {
-    switch (m_step) {
-    case 0:
+    if (m_step == 0) {
         m_cover->setOpacity(0);
         m_cover->setVisible(true);
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 255));
-        m_timer = kFadeSeconds;
-        m_step = 1;
-        break;
-    case 1:
-        if (CountDown(m_timer, dt)) m_step = 2;
-        break;
-    case 2:
-        RemoveScreen();
-        m_step = 3;
-        break;
-    case 3:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 0));
-        m_timer = kFadeSeconds;
-        m_step = 4;
-        break;
-    case 4:
-        if (CountDown(m_timer, dt)) m_step = 5;
-        break;
-    default:
-        // Saved here rather than on deletion, which also happens when the program ends.
-        SaveChanges();
-        m_state = kStateWaitDelete;
-        break;
     }
+    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { RemoveScreen(); })) return;
+    // Saved here rather than on deletion, which also happens when the program ends.
+    SaveChanges();
+    m_state = kStateWaitDelete;
 }
 
 void AlbumNode::SaveChanges() {

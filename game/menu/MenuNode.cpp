@@ -7,6 +7,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
 #include "game/main/BonusGetNode.h"
+#include "game/main/CoverSwap.h"
 #include "game/main/MainButtonNode.h"
 
 namespace {
@@ -128,27 +129,8 @@ void MenuNode::tickStateInitShow(float /*dt*/) {
 }
 
 void MenuNode::tickStateShow(float dt) {
+    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
     switch (m_step) {
-    case 0:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 255));
-        m_timer = kFadeSeconds;
-        m_step = 1;
-        break;
-    case 1:
-        if (CountDown(m_timer, dt)) m_step = 2;
-        break;
-    case 2:
-        InitScreen();
-        m_step = 3;
-        break;
-    case 3:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 0));
-        m_timer = kFadeSeconds;
-        m_step = 4;
-        break;
-    case 4:
-        if (CountDown(m_timer, dt)) m_step = 5;
-        break;
     case 5: {
         MyAPI::PlayEffectAsync(kOpenSound, false);
         engine::Vec2 place = m_title->getPosition();
@@ -247,35 +229,14 @@ void MenuNode::tickStateInitDestroy(float /*dt*/) {
 }
 
 void MenuNode::tickStateDestroy(float dt) {
-    switch (m_step) {
-    case 0:
+    if (m_step == 0) {
         m_cover->setOpacity(0);
         m_cover->setVisible(true);
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 255));
-        m_timer = kFadeSeconds;
-        m_step = 1;
-        break;
-    case 1:
-        if (CountDown(m_timer, dt)) m_step = 2;
-        break;
-    case 2:
-        RemoveScreen();
-        m_step = 3;
-        break;
-    case 3:
-        m_cover->runAction(engine::FadeTo::create(kFadeSeconds, 0));
-        m_timer = kFadeSeconds;
-        m_step = 4;
-        break;
-    case 4:
-        if (CountDown(m_timer, dt)) m_step = 5;
-        break;
-    default:
-        // Saved here rather than on deletion, which also happens when the program ends.
-        SaveChanges();
-        m_state = kStateWaitDelete;
-        break;
     }
+    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { RemoveScreen(); })) return;
+    // Saved here rather than on deletion, which also happens when the program ends.
+    SaveChanges();
+    m_state = kStateWaitDelete;
 }
 
 void MenuNode::SaveChanges() {
