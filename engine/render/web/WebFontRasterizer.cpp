@@ -1,0 +1,390 @@
+#include "engine/render/web/WebFontRasterizer.h"
+
+#include "engine/services/FileUtils.h"
+
+#include <emscripten.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+EM_JS(int, pennow_font_add_face,
+      (const char* family, const char* weight, int italic, const uint8_t* bytes, int size), {
+          var F = globalThis.pennowFonts = globalThis.pennowFonts || {pending : 0};
+          var set = (typeof document != = 'undefined') ? document.fonts : (globalThis.fonts || null);
+          if (typeof FontFace == = 'undefined' || !set) return 0;
+          var name = UTF8ToString(family);
+          try {
+              var face = new FontFace(name, HEAPU8.slice(bytes, bytes + size).buffer,
+                                      {weight : UTF8ToString(weight), style : italic ? 'italic' : 'normal'});
+              F.pending++;
+              set.add(face);
+              face.load().then(
+                  function() { F.pending--; },
+                  function(e) {
+                      console.error('fonts: cannot load ' + name + ': ' + e);
+                      F.pending--;
+                  });
+              return 1;
+          } catch (e) {
+              console.error('fonts: cannot add ' + name + ': ' + e);
+              return 0;
+          }
+      });
+
+EM_JS(int, pennow_fonts_pending, (), {
+    var F = globalThis.pennowFonts;
+    return F ? F.pending : 0;
+});
+
+// One canvas for every text, grown as needed.
+EM_JS(int, pennow_text_begin, (const char* css, int width, int height), {
+    var T = globalThis.pennowText = globalThis.pennowText || {};
+    try {
+        if (!T.canvas) {
+            T.canvas = (typeof OffscreenCanvas != = 'undefined') ? new OffscreenCanvas(1, 1)
+                                                                 : document.createElement('canvas');
+        }
+        if (width > 0 && height > 0) {
+            T.canvas.width = width;
+            T.canvas.height = height;
+        }
+        T.ctx = T.canvas.getContext('2d', {willReadFrequently : true});
+        if (!T.ctx) return 0;
+        T.ctx.clearRect(0, 0, T.canvas.width, T.canvas.height);
+        T.ctx.font = UTF8ToString(css);
+        T.ctx.textBaseline = 'alphabetic';
+        T.ctx.textAlign = 'left';
+        T.ctx.fillStyle = '#ffffff';
+        T.css = T.ctx.font;
+        T.advances = T.advances || {};
+        return 1;
+    } catch (e) {
+        console.error('text: no canvas: ' + e);
+        return 0;
+    }
+});
+
+// Whole-pixel advances of each code point, as the desktop's hinted glyph metrics are.
+EM_JS(void, pennow_text_measure, (const int* codepoints, int count, int* advances), {
+    var T = globalThis.pennowText;
+    var cache = T.advances[T.css] = T.advances[T.css] || {};
+    for (var i = 0; i < count; i++) {
+        var cp = HEAP32[(codepoints >> 2) + i];
+        var a = cache[cp];
+        if (a == = undefined) {
+            a = Math.round(T.ctx.measureText(String.fromCodePoint(cp)).width);
+            cache[cp] = a;
+        }
+        HEAP32[(advances >> 2) + i] = a;
+    }
+});
+
+// Ascent and descent of the font as a whole, for a family whose file is not known here.
+EM_JS(void, pennow_text_font_box, (int* ascent, int* descent), {
+    var T = globalThis.pennowText;
+    var m = T.ctx.measureText('M');
+    var a = m.fontBoundingBoxAscent != = undefined ? m.fontBoundingBoxAscent : m.actualBoundingBoxAscent;
+    var d = m.fontBoundingBoxDescent != = undefined ? m.fontBoundingBoxDescent : m.actualBoundingBoxDescent;
+    HEAP32[ascent >> 2] = Math.ceil(a || 0);
+    HEAP32[descent >> 2] = Math.ceil(d || 0);
+});
+
+EM_JS(void, pennow_text_draw, (const char* text, int x, int baseline), {
+    var T = globalThis.pennowText;
+    T.ctx.fillText(UTF8ToString(text), x, baseline);
+});
+
+EM_JS(int, pennow_text_read, (uint8_t * out, int width, int height), {
+    var T = globalThis.pennowText;
+    try {
+        var data = T.ctx.getImageData(0, 0, width, height).data;
+        HEAPU8.set(data, out);
+        return 1;
+    } catch (e) {
+        console.error('text: cannot read the canvas: ' + e);
+        return 0;
+    }
+});
+
+// Decodes one UTF-8 sequence; malformed bytes become U+FFFD and advance by one.
+uint32_t nextCodepoint(const std::string& s, size_t& i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    return cp;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+bool isWide(uint32_t cp) {
+    return cp >= 0x2E80;
+}
+
+struct Glyph {
+    uint32_t cp;
+    int advance;
+};
+using Line = std::vector<Glyph>;
+
+int lineWidth(const Line& line) {
+    int w = 0;
+    for (const Glyph& g : line)
+        w += g.advance;
+    return w;
+}
+
+// The desktop's rule: break after the last space, or before the last character when there is
+// none or it is wide (Japanese breaks between any two characters).
+void wrapLast(std::vector<Line>& lines, int width) {
+    Line& line = lines.back();
+    if (lineWidth(line) <= width || line.size() < 2) return;
+    size_t cut = line.size() - 1;
+    for (size_t k = line.size() - 1; k > 0; --k) {
+        if (line[k - 1].cp == ' ' && !isWide(line.back().cp)) {
+            cut = k;
+            break;
+        }
+    }
+    Line rest(line.begin() + cut, line.end());
+    line.erase(line.begin() + cut, line.end());
+    while (!line.empty() && line.back().cp == ' ')
+        line.pop_back();
+    lines.push_back(std::move(rest));
+}
+
+bool isGenericFamily(const std::string& f) {
+    return f == "sans-serif" || f == "serif" || f == "monospace" || f == "cursive" || f == "fantasy" ||
+           f == "system-ui";
+}
+
+// A CSS font shorthand naming every family in order, the browser's sans-serif last.
+std::string cssFont(const FontConfigRules::Match& match, int px) {
+    std::string css = std::to_string(match.weight) + " " + std::to_string(px) + "px ";
+    for (const std::string& f : match.families) {
+        std::string name = f == "sans" ? "sans-serif" : f;
+        if (isGenericFamily(name)) {
+            css += name + ", ";
+            continue;
+        }
+        css += '"';
+        for (char c : name)
+            if (c != '"' && c != '\\') css += c;
+        css += "\", ";
+    }
+    css += "sans-serif";
+    return css;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+FontRasterizer* FontRasterizer::shared() {
+    static FontRasterizer* rasterizer = new WebFontRasterizer();
+    return rasterizer;
+}
+
+bool WebFontRasterizer::fontsReady() {
+    return pennow_fonts_pending() == 0;
+}
+
+bool WebFontRasterizer::addFontConfigFile(const std::string& path) {
+    if (path.empty()) return false;
+    if (m_readFiles.count(path)) return true;
+    std::optional<std::vector<uint8_t>> bytes = FileUtils::readFile(path, size_t(1) << 20);
+    if (!bytes) {
+        std::fprintf(stderr, "fonts: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string dir = directoryOf(path);
+    std::string why;
+    if (!m_rules.add(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), dir,
+                     &why)) {
+        std::fprintf(stderr, "fonts: %s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    m_readFiles.insert(path);
+    std::vector<Face> added;
+    addFontsIn(dir + "/fonts", added);
+    for (const std::string& d : m_rules.directories())
+        addFontsIn(d, added);
+    // A family with one face matches every weight, so the browser never thickens it artificially
+    // (fontconfig would pick that one file too and draw it as it is).
+    for (const Face& face : added) {
+        int sameFamily = 0;
+        for (const Face& other : m_faces)
+            if (sameName(other.info.family, face.info.family)) ++sameFamily;
+        std::string weight = sameFamily == 1 ? "1 1000" : std::to_string(face.info.weight);
+        std::optional<std::vector<uint8_t>> data = FileUtils::readFile(face.path);
+        if (!data || !pennow_font_add_face(face.info.family.c_str(), weight.c_str(), face.info.italic,
+                                           data->data(), int(data->size())))
+            std::fprintf(stderr, "fonts: cannot hand %s to the browser\n", face.path.c_str());
+    }
+    return true;
+}
+
+void WebFontRasterizer::addFontsIn(const std::string& directory, std::vector<Face>& added) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() < 5) continue;
+        std::string ext = name.substr(name.size() - 4);
+        for (char& c : ext)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::string path = directory + "/" + name;
+        if (m_readFiles.count(path)) continue;
+        std::optional<std::vector<uint8_t>> bytes = FileUtils::readFile(path);
+        std::optional<FontFileInfo> info =
+            bytes ? FontFileInfo::parse(bytes->data(), bytes->size()) : std::nullopt;
+        if (!info) {
+            std::fprintf(stderr, "fonts: %s is not a font file this reader knows\n", path.c_str());
+            continue;
+        }
+        m_readFiles.insert(path);
+        m_faces.push_back({path, *info});
+        added.push_back(m_faces.back());
+    }
+}
+
+const WebFontRasterizer::Face* WebFontRasterizer::faceFor(const std::string& family, int weight) const {
+    const Face* best = nullptr;
+    for (const Face& face : m_faces) {
+        if (!sameName(face.info.family, family)) continue;
+        if (!best || std::abs(face.info.weight - weight) < std::abs(best->info.weight - weight)) best = &face;
+    }
+    return best;
+}
+
+std::string WebFontRasterizer::resolveFontFile(const std::string& fontName) {
+    FontConfigRules::Match match = m_rules.resolve(fontName);
+    for (const std::string& family : match.families)
+        if (const Face* face = faceFor(family, match.weight)) return face->path;
+    return {};
+}
+
+Image WebFontRasterizer::render(const TextRequest& rq) {
+    if (rq.text.empty()) return Image();
+    int px = std::max(1, int(std::lround(rq.pixelSize)));
+    FontConfigRules::Match match = m_rules.resolve(rq.fontName);
+    std::string css = cssFont(match, px);
+    if (!pennow_text_begin(css.c_str(), 0, 0)) return Image();
+
+    // Line spacing from the first family the browser will use, as FreeType gives it.
+    int ascent = 0, lineHeight = 0, lineSkip = 0;
+    const Face* primary = nullptr;
+    for (const std::string& family : match.families)
+        if ((primary = faceFor(family, match.weight))) break;
+    if (primary) {
+        ascent = primary->info.ascentPixels(px);
+        lineHeight = primary->info.heightPixels(px);
+        lineSkip = primary->info.lineSkipPixels(px);
+    } else {
+        int a = 0, d = 0;
+        pennow_text_font_box(&a, &d);
+        ascent = a;
+        lineHeight = lineSkip = a + d;
+    }
+
+    std::vector<int> codepoints;
+    for (size_t i = 0; i < rq.text.size();)
+        codepoints.push_back(int(nextCodepoint(rq.text, i)));
+    std::vector<int> advances(codepoints.size());
+    pennow_text_measure(codepoints.data(), int(codepoints.size()), advances.data());
+
+    std::vector<Line> lines(1);
+    int wrapWidth = int(std::lround(rq.dimensions.width));
+    for (size_t i = 0; i < codepoints.size(); ++i) {
+        if (codepoints[i] == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back({uint32_t(codepoints[i]), advances[i]});
+        if (wrapWidth > 0) wrapLast(lines, wrapWidth);
+    }
+
+    int textW = 0;
+    for (const Line& line : lines)
+        textW = std::max(textW, lineWidth(line));
+    int textH = lineSkip * int(lines.size() - 1) + lineHeight;
+    int imgW = wrapWidth > 0 ? wrapWidth : textW;
+    int imgH = rq.dimensions.height > 0 ? int(std::lround(rq.dimensions.height)) : textH;
+    if (imgW <= 0) imgW = 1;
+    if (imgH <= 0) imgH = 1;
+    // A canvas has a size limit of its own; a text this large is a caller's fault.
+    if (int64_t(imgW) * imgH > (int64_t(1) << 26) || imgW > 16384 || imgH > 16384) return Image();
+
+    if (!pennow_text_begin(css.c_str(), imgW, imgH)) return Image();
+    int top = rq.vAlign == TextVAlign::Top      ? 0
+              : rq.vAlign == TextVAlign::Bottom ? imgH - textH
+                                                : (imgH - textH) / 2;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        if (line.empty()) continue;
+        int w = lineWidth(line);
+        int x = rq.hAlign == TextHAlign::Left    ? 0
+                : rq.hAlign == TextHAlign::Right ? imgW - w
+                                                 : (imgW - w) / 2;
+        std::string utf8;
+        for (const Glyph& g : line)
+            appendUtf8(utf8, g.cp);
+        pennow_text_draw(utf8.c_str(), x, top + int(li) * lineSkip + ascent);
+    }
+    Image image = Image::Uninitialized(imgW, imgH);
+    if (!pennow_text_read(image.rgba.data(), imgW, imgH)) return Image();
+    // White glyphs: only alpha carries the text (the canvas's unpremultiplied colour is rounded).
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+    return image;
+}
+
+} // namespace engine
