@@ -45,28 +45,38 @@ TEST(FontFileInfoTest, NamesTheGameFacesAsFontconfigDoes) {
     }
 }
 
-// A one-line text is as high as the font; each further line adds its line skip.
+// A one-line text is as high as the font; each further line adds its line skip. Liberation Sans
+// is there for its non-zero line gap.
 TEST(FontFileInfoTest, LineMetricsAreTheDesktopRasterizers) {
     engine::FontRasterizer* fonts = engine::FontRasterizer::shared();
     ASSERT_TRUE(fonts->addFontConfigFile(kRules));
-    std::string primary = fonts->resolveFontFile("Arial");
-    ASSERT_NE(primary.find("Quicksand-Bold"), std::string::npos) << primary;
-    std::optional<FontFileInfo> info = infoOf(primary);
-    ASSERT_TRUE(info);
-    for (int px : {12, 17, 20, 26, 31, 48}) {
-        SCOPED_TRACE(px);
-        engine::TextRequest one;
-        one.text = "M";
-        one.fontName = "Arial";
-        one.pixelSize = float(px);
-        engine::TextRequest three = one;
-        three.text = "M\nM\nM";
-        engine::Image a = fonts->render(one), b = fonts->render(three);
-        ASSERT_FALSE(a.empty());
-        EXPECT_EQ(info->heightPixels(px), a.height);
-        EXPECT_EQ(info->lineSkipPixels(px), (b.height - a.height) / 2);
-        EXPECT_GT(info->ascentPixels(px), 0);
-        EXPECT_LT(info->ascentPixels(px), info->heightPixels(px));
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {{"Arial", "Quicksand-Bold"},
+                 {"MotoyaLMaru", "MTLmr3m"},
+                 {"Liberation Sans:bold", "LiberationSans-Bold"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = fonts->resolveFontFile(c.name);
+        ASSERT_NE(path.find(c.file), std::string::npos) << path;
+        std::optional<FontFileInfo> info = infoOf(path);
+        ASSERT_TRUE(info);
+        for (int px : {12, 17, 20, 26, 31, 48}) {
+            SCOPED_TRACE(px);
+            engine::TextRequest one;
+            one.text = "M";
+            one.fontName = c.name;
+            one.pixelSize = float(px);
+            engine::TextRequest three = one;
+            three.text = "M\nM\nM";
+            engine::Image a = fonts->render(one), b = fonts->render(three);
+            ASSERT_FALSE(a.empty());
+            EXPECT_EQ(info->heightPixels(px), a.height);
+            EXPECT_EQ(info->lineSkipPixels(px), (b.height - a.height) / 2);
+            EXPECT_GT(info->ascentPixels(px), 0);
+            EXPECT_LT(info->ascentPixels(px), info->heightPixels(px));
+        }
     }
 }
 
