@@ -1,8 +1,8 @@
 #include "engine/services/KeyValueStore.h"
 
 #include "engine/services/FileUtils.h"
-
-#include <pugixml.hpp>
+#include "engine/services/XmlReader.h"
+#include "engine/services/XmlWriter.h"
 
 #include <cerrno>
 #include <charconv>
@@ -22,22 +22,9 @@ namespace {
 constexpr const char* kRootElement = "userDefault";
 constexpr const char* kEntryElement = "entry";
 
-// pugixml works on C strings: text after a NUL would vanish on the next load, so it goes now.
+// Text after a NUL would not survive the file (a reader refuses NUL bytes), so it goes now.
 std::string beforeNul(const std::string& text) {
     return text.substr(0, text.find('\0'));
-}
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
-// pugixml accepts several top-level elements and (in fragment mode, which keeps it) text
-// outside them; a store file has the root element and nothing else.
-bool isStoreDocument(const pugi::xml_document& doc) {
-    pugi::xml_node only = doc.first_child();
-    return only && only == doc.last_child() && only.type() == pugi::node_element &&
-           std::string_view(only.name()) == kRootElement;
 }
 
 std::unique_ptr<KeyValueStore>& sharedSlot() {
@@ -69,26 +56,44 @@ void KeyValueStore::load() {
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0) return; // no file yet: an empty store
     std::optional<std::vector<uint8_t>> data = FileUtils::readFile(m_path);
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed;
-    if (data)
-        parsed = doc.load_buffer(data->data(), data->size(), pugi::parse_default | pugi::parse_fragment,
-                                 pugi::encoding_utf8);
-    if (!data || !parsed || !isStoreDocument(doc)) {
+    std::string error;
+    if (!data || !readDocument(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                               m_values, error)) {
+        m_values.clear();
         moveAside();
-        return;
     }
-    for (pugi::xml_node entry : doc.child(kRootElement).children(kEntryElement)) {
-        pugi::xml_attribute key = entry.attribute("key");
+}
+
+bool KeyValueStore::readDocument(std::string_view text, std::map<std::string, std::string>& values,
+                                 std::string& error) {
+    values.clear();
+    XmlReader reader(text);
+    XmlReader::Event event = reader.next();
+    if (event == XmlReader::Event::StartElement && reader.name() != kRootElement) {
+        error = "not a store document: the root element is <" + std::string(reader.name()) + ">";
+        return false;
+    }
+    for (; event != XmlReader::Event::End && event != XmlReader::Event::Error; event = reader.next()) {
+        // Only the root's own <entry> children count; anything else inside it is passed over.
+        if (event != XmlReader::Event::StartElement || reader.depth() != 2 || reader.name() != kEntryElement)
+            continue;
+        const std::string_view* key = reader.attribute("key");
         if (!key) continue;
+        const std::string_view* value = reader.attribute("value");
         // flush() never writes a key twice: a second one was put there by hand, and which of the
         // two counts cannot be known.
-        if (!m_values.emplace(key.value(), entry.attribute("value").value()).second) {
-            m_values.clear();
-            moveAside();
-            return;
+        if (!values.emplace(std::string(*key), value ? std::string(*value) : std::string()).second) {
+            error = "the key " + std::string(*key) + " appears twice";
+            values.clear();
+            return false;
         }
     }
+    if (event == XmlReader::Event::Error) {
+        error = reader.errorMessage();
+        values.clear();
+        return false;
+    }
+    return true;
 }
 
 bool KeyValueStore::moveFileAside() {
@@ -163,32 +168,29 @@ void KeyValueStore::removeKey(const std::string& key) {
 }
 
 std::string KeyValueStore::document() const {
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = doc.append_child(kRootElement);
+    XmlWriter out;
+    out.declaration();
+    out.startElement(kRootElement);
     for (const auto& [key, value] : m_values) {
-        pugi::xml_node entry = root.append_child(kEntryElement);
-        entry.append_attribute("key") = key.c_str();
-        entry.append_attribute("value") = value.c_str();
+        out.startElement(kEntryElement);
+        out.attribute("key", key);
+        out.attribute("value", value);
+        out.endElement();
     }
-    StringWriter out;
-    doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return out.text;
+    out.endElement();
+    return out.take();
 }
 
 bool KeyValueStore::flush() {
-    StringWriter out;
-    out.text = document();
+    const std::string text = document();
     FileUtils::createDirectory(std::filesystem::path(m_path).parent_path().string());
     std::string error;
-    if (!FileUtils::writeFile(m_path, out.text, &error)) {
+    if (!FileUtils::writeFile(m_path, text, &error)) {
         m_lastError = error;
         return false;
     }
     std::optional<std::vector<uint8_t>> back = FileUtils::shared()->getFileData(m_path);
-    if (!back || std::string_view(reinterpret_cast<const char*>(back->data()), back->size()) != out.text) {
+    if (!back || std::string_view(reinterpret_cast<const char*>(back->data()), back->size()) != text) {
         m_lastError = "the written file does not read back: " + m_path;
         return false;
     }

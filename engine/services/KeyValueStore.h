@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -40,6 +41,10 @@ public:
     // where the file went.
     bool loadedFromCorruptFile() const { return !m_corruptFilePath.empty(); }
     const std::string& corruptFilePath() const { return m_corruptFilePath; }
+    // Reads a store document into `values` as load() does. False, with `values` empty and
+    // `error` saying why, for what is not one: malformed XML, another root element, a key twice.
+    static bool readDocument(std::string_view text, std::map<std::string, std::string>& values,
+                             std::string& error);
     // Moves the file aside the same way for a document that reads but whose content its owner
     // rejects; the values in memory go. False (the file stays) when it cannot be moved.
     bool moveFileAside();

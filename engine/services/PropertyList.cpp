@@ -1,12 +1,13 @@
 #include "engine/services/PropertyList.h"
 
 #include "engine/services/FileUtils.h"
-
-#include <pugixml.hpp>
+#include "engine/services/XmlReader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -38,184 +39,250 @@ bool isReal(std::string_view s) {
     return (ec == std::errc() || ec == std::errc::result_out_of_range) && end == s.data() + s.size();
 }
 
-// Whitespace between elements: kept by the parse (so that a string of spaces stays one) and
-// skipped here.
-bool isBlank(pugi::xml_node node) {
-    return node.type() == pugi::node_pcdata && trimmed(node.value()).empty();
+bool isBlank(std::string_view text) {
+    return trimmed(text).empty();
 }
 
-class Converter {
+// Hashes of keys for the duplicate check: an open table of entry indices, sized once for the
+// dictionary, so a dictionary of many thousand keys stays linear.
+class KeyTable {
 public:
-    explicit Converter(std::string_view source) : m_source(source) {}
+    // The index of an earlier entry with the same key as a later one, or -1 when all differ.
+    static long firstDuplicate(const std::vector<PlistValue::Entry>& entries, size_t& later) {
+        size_t n = entries.size();
+        if (n <= 8) { // a few keys: comparing them is cheaper than hashing
+            for (size_t i = 1; i < n; ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (entries[i].first == entries[j].first) {
+                        later = i;
+                        return long(j);
+                    }
+            return -1;
+        }
+        size_t size = 16;
+        while (size < n * 2)
+            size *= 2;
+        std::vector<uint32_t> slots(size, 0); // entry index + 1, 0 for empty
+        std::hash<std::string_view> hash;
+        for (size_t i = 0; i < n; ++i) {
+            std::string_view key = entries[i].first;
+            size_t at = hash(key) & (size - 1);
+            while (slots[at] != 0) {
+                if (entries[slots[at] - 1].first == key) {
+                    later = i;
+                    return long(slots[at] - 1);
+                }
+                at = (at + 1) & (size - 1);
+            }
+            slots[at] = uint32_t(i + 1);
+        }
+        return -1;
+    }
+};
 
-    PropertyList::Result run(const pugi::xml_document& doc) {
+// Builds the tree straight from the reader's events; containers open at once sit on a stack,
+// so deep input never recurses.
+class Builder {
+public:
+    explicit Builder(std::string_view source) : m_source(source), m_reader(source) {}
+
+    PropertyList::Result run() {
         PlistValue value;
-        if (!convertDocument(doc, value)) return failed();
+        if (!readDocument(value)) return PropertyList::Result{std::nullopt, m_error};
         return PropertyList::Result{std::move(value), {}};
     }
 
-    PropertyList::Result failed() const { return PropertyList::Result{std::nullopt, m_error}; }
-
-    void failAt(ptrdiff_t offset, const std::string& what) {
-        int line = 1, column = 1;
-        size_t end = offset < 0 ? 0 : std::min(size_t(offset), m_source.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (m_source[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        m_error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-    }
-
 private:
-    bool convertDocument(const pugi::xml_document& doc, PlistValue& out) {
-        pugi::xml_node plist = singleElement(doc, "document");
-        if (!plist) return false;
-        if (std::strcmp(plist.name(), "plist") != 0)
-            return fail(plist, "the top level is <" + std::string(plist.name()) + ">, not <plist>");
-        pugi::xml_node top = singleElement(plist, "<plist>");
-        if (!top) return false;
-        if (std::strcmp(top.name(), "dict") != 0)
-            return fail(top, "the top-level value is <" + std::string(top.name()) + ">, not <dict>");
-        return convert(top, 1, out);
-    }
+    using Event = XmlReader::Event;
 
-    bool fail(pugi::xml_node at, const std::string& what) {
-        failAt(at.offset_debug(), what);
+    struct Container {
+        bool dictionary;
+        size_t offset;
+        std::vector<PlistValue::Entry> entries;
+        std::vector<size_t> keyOffsets;
+        std::vector<PlistValue> items;
+        std::string key;  // dictionaries: the key waiting for its value
+        size_t keyOffset; // and where it was
+        bool haveKey = false;
+    };
+
+    bool failAt(size_t offset, const std::string& what) {
+        if (m_error.empty()) {
+            int line = 0, column = 0;
+            XmlReader::lineAndColumn(m_source, offset, line, column);
+            m_error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+        }
         return false;
     }
 
-    // The one element child of `parent`; stray text or a second element is an error.
-    pugi::xml_node singleElement(pugi::xml_node parent, const char* where) {
-        pugi::xml_node found;
-        for (pugi::xml_node child : parent.children()) {
-            if (isBlank(child)) continue;
-            if (child.type() != pugi::node_element) {
-                fail(child, std::string("text in the ") + where);
-                return {};
-            }
-            if (found) {
-                fail(child, std::string("a second element in the ") + where);
-                return {};
-            }
-            found = child;
-        }
-        if (!found) fail(parent, std::string("no element in the ") + where);
-        return found;
-    }
+    bool readerFailed() { return failAt(m_reader.errorOffset(), "malformed XML: " + m_reader.error()); }
 
-    // The character data of a scalar element; child elements are not allowed.
-    bool textOf(pugi::xml_node node, std::string& out) {
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata)
-                return fail(child, "<" + std::string(node.name()) + "> holds an element");
-            out += child.value();
+    Event next() { return m_reader.next(); }
+
+    bool readDocument(PlistValue& out) {
+        Event e = next();
+        if (e == Event::Error) return readerFailed();
+        // The reader allows one root element and no text beside it.
+        if (m_reader.name() != "plist")
+            return failAt(m_reader.offset(),
+                          "the top level is <" + std::string(m_reader.name()) + ">, not <plist>");
+        size_t plistOffset = m_reader.offset();
+        bool found = false;
+        for (;;) {
+            e = next();
+            if (e == Event::Error) return readerFailed();
+            if (e == Event::EndElement) break;
+            if (e == Event::Text && isBlank(m_reader.text())) continue;
+            if (e != Event::StartElement) return failAt(m_reader.offset(), "text in the <plist>");
+            if (found) return failAt(m_reader.offset(), "a second element in the <plist>");
+            found = true;
+            if (m_reader.name() != "dict")
+                return failAt(m_reader.offset(),
+                              "the top-level value is <" + std::string(m_reader.name()) + ">, not <dict>");
+            if (!readContainers(out)) return false;
         }
+        if (!found) return failAt(plistOffset, "no element in the <plist>");
+        e = next();
+        if (e == Event::Error) return readerFailed();
         return true;
     }
 
-    static pugi::xml_node nextValue(pugi::xml_node node) {
-        while (node && isBlank(node))
-            node = node.next_sibling();
-        return node;
-    }
-
-    bool containerChild(pugi::xml_node child, const char* container) {
-        if (child.type() == pugi::node_element) return true;
-        return fail(child, std::string("text in a <") + container + ">");
-    }
-
-    bool convert(pugi::xml_node node, int depth, PlistValue& out) {
-        std::string_view name = node.name();
-        if (name == "dict" || name == "array") {
-            if (depth > PropertyList::kMaxDepth)
-                return fail(node, "nesting deeper than " + std::to_string(PropertyList::kMaxDepth));
-            return name == "dict" ? convertDictionary(node, depth, out) : convertArray(node, depth, out);
+    // The character data of a scalar element whose start was just read; elements inside fail.
+    bool readText(std::string_view element, std::string& out) {
+        bool first = true;
+        for (;;) {
+            Event e = next();
+            if (e == Event::EndElement) return true;
+            if (e == Event::Text || e == Event::CData) {
+                if (first)
+                    out.assign(m_reader.text());
+                else
+                    out.append(m_reader.text());
+                first = false;
+                continue;
+            }
+            if (e == Event::Error) return readerFailed();
+            return failAt(m_reader.offset(), "<" + std::string(element) + "> holds an element");
         }
-        std::string text;
+    }
+
+    // A scalar element whose start was just read.
+    bool readScalar(PlistValue& out) {
+        std::string_view name = m_reader.name();
+        size_t offset = m_reader.offset();
         if (name == "string") {
-            if (!textOf(node, text)) return false;
+            std::string text;
+            if (!readText("string", text)) return false;
             out = PlistValue::scalar(Kind::String, std::move(text));
             return true;
         }
         if (name == "integer" || name == "real") {
-            if (!textOf(node, text)) return false;
-            std::string_view number = trimmed(text);
             bool integer = name == "integer";
+            std::string text;
+            if (!readText(integer ? "integer" : "real", text)) return false;
+            std::string_view number = trimmed(text);
             if (integer ? !isInteger(number) : !isReal(number))
-                return fail(node, "<" + std::string(name) + "> holds \"" + text + "\"");
-            out = PlistValue::scalar(integer ? Kind::Integer : Kind::Real, std::string(number));
+                return failAt(offset,
+                              std::string(integer ? "<integer>" : "<real>") + " holds \"" + text + "\"");
+            if (number.size() != text.size()) text = std::string(number);
+            out = PlistValue::scalar(integer ? Kind::Integer : Kind::Real, std::move(text));
             return true;
         }
         if (name == "true" || name == "false") {
-            for (pugi::xml_node child : node.children())
-                if (!isBlank(child)) return fail(node, "<" + std::string(name) + "/> must be empty");
-            out = PlistValue::scalar(name == "true" ? Kind::True : Kind::False, std::string(name));
+            bool yes = name == "true";
+            for (;;) {
+                Event e = next();
+                if (e == Event::EndElement) break;
+                if (e == Event::Error) return readerFailed();
+                if (e == Event::Text && isBlank(m_reader.text())) continue;
+                return failAt(offset, yes ? "<true/> must be empty" : "<false/> must be empty");
+            }
+            out = PlistValue::scalar(yes ? Kind::True : Kind::False, yes ? "true" : "false");
             return true;
         }
-        if (name == "key") return fail(node, "<key> outside a <dict>");
-        return fail(node, "unsupported element <" + std::string(name) + ">");
+        if (name == "key") return failAt(offset, "<key> outside a <dict>");
+        return failAt(offset, "unsupported element <" + std::string(name) + ">");
     }
 
-    bool convertDictionary(pugi::xml_node node, int depth, PlistValue& out) {
-        std::vector<PlistValue::Entry> entries;
-        // A set, not a scan of the earlier keys: a dictionary of many thousand keys stays linear.
-        std::unordered_set<std::string> seen;
-        for (pugi::xml_node child = nextValue(node.first_child()); child;
-             child = nextValue(child.next_sibling())) {
-            if (!containerChild(child, "dict")) return false;
-            if (std::strcmp(child.name(), "key") != 0)
-                return fail(child, "<" + std::string(child.name()) + "> where a <key> belongs");
-            std::string key;
-            if (!textOf(child, key)) return false;
-            pugi::xml_node valueNode = nextValue(child.next_sibling());
-            if (!valueNode || std::strcmp(valueNode.name(), "key") == 0)
-                return fail(child, "the key \"" + key + "\" has no value");
-            if (!containerChild(valueNode, "dict")) return false;
-            if (!seen.insert(key).second) return fail(child, "the key \"" + key + "\" appears twice");
-            PlistValue value;
-            if (!convert(valueNode, depth + 1, value)) return false;
-            entries.emplace_back(std::move(key), std::move(value));
-            child = valueNode;
+    // Hands a finished value to the container it belongs in.
+    static void place(Container& parent, PlistValue&& value) {
+        if (parent.dictionary) {
+            parent.entries.emplace_back(std::move(parent.key), std::move(value));
+            parent.keyOffsets.push_back(parent.keyOffset);
+            parent.haveKey = false;
+        } else {
+            parent.items.push_back(std::move(value));
         }
-        out = PlistValue::dictionary(std::move(entries));
-        return true;
     }
 
-    bool convertArray(pugi::xml_node node, int depth, PlistValue& out) {
-        std::vector<PlistValue> items;
-        for (pugi::xml_node child : node.children()) {
-            if (isBlank(child)) continue;
-            if (!containerChild(child, "array")) return false;
+    // From the start of the top-level dictionary to its end.
+    bool readContainers(PlistValue& out) {
+        std::vector<Container> stack;
+        stack.push_back(Container{true, m_reader.offset(), {}, {}, {}, {}, 0});
+        for (;;) {
+            Container& top = stack.back();
+            const char* where = top.dictionary ? "dict" : "array";
+            Event e = next();
+            if (e == Event::Error) return readerFailed();
+            if (e == Event::Text && isBlank(m_reader.text())) continue;
+            if (e == Event::Text || e == Event::CData)
+                return failAt(m_reader.offset(), std::string("text in a <") + where + ">");
+            if (e == Event::EndElement) {
+                if (top.dictionary && top.haveKey)
+                    return failAt(top.keyOffset, "the key \"" + top.key + "\" has no value");
+                PlistValue done;
+                if (top.dictionary) {
+                    size_t later = 0;
+                    long earlier = KeyTable::firstDuplicate(top.entries, later);
+                    if (earlier >= 0)
+                        return failAt(top.keyOffsets[later],
+                                      "the key \"" + top.entries[later].first + "\" appears twice");
+                    done = PlistValue::dictionary(std::move(top.entries));
+                } else {
+                    done = PlistValue::array(std::move(top.items));
+                }
+                stack.pop_back();
+                if (stack.empty()) {
+                    out = std::move(done);
+                    return true;
+                }
+                place(stack.back(), std::move(done));
+                continue;
+            }
+            // An element.
+            std::string_view name = m_reader.name();
+            size_t offset = m_reader.offset();
+            if (top.dictionary && !top.haveKey) {
+                if (name != "key") return failAt(offset, "<" + std::string(name) + "> where a <key> belongs");
+                if (!readText("key", top.key)) return false;
+                top.keyOffset = offset;
+                top.haveKey = true;
+                continue;
+            }
+            if (top.dictionary && name == "key")
+                return failAt(top.keyOffset, "the key \"" + top.key + "\" has no value");
+            if (name == "dict" || name == "array") {
+                // The top-level dictionary is depth 1.
+                if (int(stack.size()) + 1 > PropertyList::kMaxDepth)
+                    return failAt(offset, "nesting deeper than " + std::to_string(PropertyList::kMaxDepth));
+                stack.push_back(Container{name == "dict", offset, {}, {}, {}, {}, 0});
+                continue;
+            }
             PlistValue value;
-            if (!convert(child, depth + 1, value)) return false;
-            items.push_back(std::move(value));
+            if (!readScalar(value)) return false;
+            place(top, std::move(value));
         }
-        out = PlistValue::array(std::move(items));
-        return true;
     }
 
     std::string_view m_source;
+    XmlReader m_reader;
     std::string m_error;
 };
 
 } // namespace
 
 PropertyList::Result PropertyList::parse(std::string_view xml) {
-    pugi::xml_document doc;
-    // Fragment mode keeps text outside the root, which a lenient parse would silently drop.
-    pugi::xml_parse_result parsed = doc.load_buffer(
-        xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_ws_pcdata,
-        pugi::encoding_utf8);
-    Converter converter(xml);
-    if (!parsed) {
-        converter.failAt(parsed.offset, std::string("malformed XML: ") + parsed.description());
-        return converter.failed();
-    }
-    return converter.run(doc);
+    return Builder(xml).run();
 }
 
 PropertyList::Result PropertyList::parseFile(const std::string& path) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "commonlib/HostBridge.h"
-#include "host/desktop/AndroidStrings.h"
+#include "host/common/AndroidStrings.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/UrlLauncher.h"
 

@@ -1,5 +1,5 @@
 // The reader of Android's strings.xml, which the desktop host loads the texts from.
-#include "host/desktop/AndroidStrings.h"
+#include "host/common/AndroidStrings.h"
 
 #include <cstdint>
 #include <string>

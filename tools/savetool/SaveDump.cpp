@@ -7,8 +7,6 @@
 #include "game/main/CharInfoDefine.h"
 #include "game/main/ItemInfoDefine.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -16,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The store's document: one root element holding <entry key="..." value="..."/> elements.
-constexpr const char* kRootElement = "userDefault";
-constexpr const char* kEntryElement = "entry";
 
 // In the order the settings write them.
 const std::vector<std::string> kCommonNames = {
@@ -107,27 +101,10 @@ std::optional<SaveDump::Entries> SaveDump::ReadStoreFile(const std::string& path
         error = "not a regular file (or too large)";
         return std::nullopt;
     }
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(
-        data->data(), data->size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!parsed) {
-        error = parsed.description();
-        return std::nullopt;
-    }
-    pugi::xml_node only = doc.first_child();
-    if (!only || only != doc.last_child() || only.type() != pugi::node_element ||
-        std::string_view(only.name()) != kRootElement) {
-        error = "not a store document";
-        return std::nullopt;
-    }
     Entries entries;
-    for (pugi::xml_node entry : only.children(kEntryElement)) {
-        pugi::xml_attribute key = entry.attribute("key");
-        if (key && !entries.emplace(key.value(), entry.attribute("value").value()).second) {
-            error = std::string("the key ") + key.value() + " appears twice";
-            return std::nullopt;
-        }
-    }
+    if (!engine::KeyValueStore::readDocument(
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), entries, error))
+        return std::nullopt;
     return entries;
 }
 

@@ -1,5 +1,5 @@
 // Texts read as Android reads its string resources.
-#include "host/desktop/AndroidStrings.h"
+#include "host/common/AndroidStrings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "host/desktop/AndroidStrings.h"
+#include "host/common/AndroidStrings.h"
 
-#include <pugixml.hpp>
+#include "engine/services/XmlReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,16 +29,6 @@ void AppendUtf8(std::string& out, unsigned cp) {
         out += char(0xE0 | (cp >> 12));
         out += char(0x80 | ((cp >> 6) & 0x3F));
         out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// Every piece of text under the element, markup such as <b> left out.
-void CollectText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, out);
     }
 }
 
@@ -118,25 +108,43 @@ bool AndroidStrings::LoadFile(const std::string& path, std::string* error) {
 }
 
 bool AndroidStrings::LoadText(const std::string& xml, std::string* error) {
+    using Event = engine::XmlReader::Event;
     m_texts.clear();
-    pugi::xml_document doc;
-    pugi::xml_parse_result r =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r) {
-        if (error)
-            *error = std::string("not XML: ") + r.description() + " at byte " + std::to_string(r.offset);
+    engine::XmlReader reader(xml);
+    Event e = reader.next();
+    bool resources = e == Event::StartElement && reader.name() == "resources";
+    std::map<std::string, std::string> texts;
+    std::string key, raw;
+    int inString = 0; // the depth of the <string> being read, 0 outside one
+    for (; e != Event::End && e != Event::Error; e = reader.next()) {
+        if (!resources) continue; // read on only to tell malformed XML from another document
+        if (inString == 0) {
+            if (e == Event::StartElement && reader.depth() == 2 && reader.name() == "string") {
+                const std::string_view* name = reader.attribute("name");
+                key = name ? std::string(*name) : std::string();
+                raw.clear();
+                inString = 2;
+            }
+            continue;
+        }
+        // Every piece of text under the element, markup such as <b> left out, and runs of
+        // nothing but white space between tags dropped (they are layout, not text).
+        if ((e == Event::Text && !reader.blank()) || e == Event::CData) {
+            raw += reader.text();
+        } else if (e == Event::EndElement && reader.depth() < inString) {
+            texts[key] = Unescape(raw);
+            inString = 0;
+        }
+    }
+    if (e == Event::Error) {
+        if (error) *error = "not XML: " + reader.errorMessage();
         return false;
     }
-    pugi::xml_node resources = doc.child("resources");
     if (!resources) {
         if (error) *error = "no <resources> element";
         return false;
     }
-    for (pugi::xml_node s : resources.children("string")) {
-        std::string raw;
-        CollectText(s, raw);
-        m_texts[s.attribute("name").value()] = Unescape(raw);
-    }
+    m_texts = std::move(texts);
     return true;
 }
 
