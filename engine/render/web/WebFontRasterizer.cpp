@@ -15,11 +15,12 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(int, pennow_font_add_face,
       (const char* family, const char* weight, int italic, const uint8_t* bytes, int size), {
           var F = globalThis.pennowFonts = globalThis.pennowFonts || {pending : 0};
-          var set = (typeof document != = 'undefined') ? document.fonts : (globalThis.fonts || null);
-          if (typeof FontFace == = 'undefined' || !set) return 0;
+          var set = (typeof document !== 'undefined') ? document.fonts : (globalThis.fonts || null);
+          if (typeof FontFace === 'undefined' || !set) return 0;
           var name = UTF8ToString(family);
           try {
               var face = new FontFace(name, HEAPU8.slice(bytes, bytes + size).buffer,
@@ -49,7 +50,7 @@ EM_JS(int, pennow_text_begin, (const char* css, int width, int height), {
     var T = globalThis.pennowText = globalThis.pennowText || {};
     try {
         if (!T.canvas) {
-            T.canvas = (typeof OffscreenCanvas != = 'undefined') ? new OffscreenCanvas(1, 1)
+            T.canvas = (typeof OffscreenCanvas !== 'undefined') ? new OffscreenCanvas(1, 1)
                                                                  : document.createElement('canvas');
         }
         if (width > 0 && height > 0) {
@@ -79,7 +80,7 @@ EM_JS(void, pennow_text_measure, (const int* codepoints, int count, int* advance
     for (var i = 0; i < count; i++) {
         var cp = HEAP32[(codepoints >> 2) + i];
         var a = cache[cp];
-        if (a == = undefined) {
+        if (a === undefined) {
             a = Math.round(T.ctx.measureText(String.fromCodePoint(cp)).width);
             cache[cp] = a;
         }
@@ -91,8 +92,8 @@ EM_JS(void, pennow_text_measure, (const int* codepoints, int count, int* advance
 EM_JS(void, pennow_text_font_box, (int* ascent, int* descent), {
     var T = globalThis.pennowText;
     var m = T.ctx.measureText('M');
-    var a = m.fontBoundingBoxAscent != = undefined ? m.fontBoundingBoxAscent : m.actualBoundingBoxAscent;
-    var d = m.fontBoundingBoxDescent != = undefined ? m.fontBoundingBoxDescent : m.actualBoundingBoxDescent;
+    var a = m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : m.actualBoundingBoxAscent;
+    var d = m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : m.actualBoundingBoxDescent;
     HEAP32[ascent >> 2] = Math.ceil(a || 0);
     HEAP32[descent >> 2] = Math.ceil(d || 0);
 });
@@ -113,6 +114,7 @@ EM_JS(int, pennow_text_read, (uint8_t * out, int width, int height), {
         return 0;
     }
 });
+// clang-format on
 
 // Decodes one UTF-8 sequence; malformed bytes become U+FFFD and advance by one.
 uint32_t nextCodepoint(const std::string& s, size_t& i) {

@@ -18,17 +18,19 @@ std::unique_ptr<HttpTransport> HttpTransport::create(HttpCompletionQueue& queue)
 
 namespace {
 
+// clang-format off
 // emscripten_fetch_close frees the fetch but leaves its XMLHttpRequest running, which would
 // later write into the freed memory; so the request is aborted first (abort fires neither load
 // nor error).
 EM_JS(void, pennow_abort_fetch, (unsigned id), {
-    if (typeof Fetch != = 'undefined' && Fetch.xhrs && Fetch.xhrs[id - 1]) {
+    if (typeof Fetch !== 'undefined' && Fetch.xhrs && Fetch.xhrs[id - 1]) {
         try {
             Fetch.xhrs[id - 1].abort();
         } catch (e) {
         }
     }
 });
+// clang-format on
 
 // Keys are never reused, not even by a later transport.
 uint32_t s_nextKey = 1;

@@ -14,11 +14,12 @@ std::unique_ptr<AudioBackend> createAudioBackend() {
 
 namespace {
 
+// clang-format off
 // Sounds live in JavaScript by key: {buffer, failed, waiting plays}. Playing sources are kept
 // with the time they end (for sounds that do not loop), which is what "playing" means here, so
 // that a context the browser holds suspended never reports a sound as playing for ever.
 EM_JS(int, pennow_audio_open, (), {
-    if (typeof globalThis.pennowAudio != = 'undefined') return globalThis.pennowAudio.ctx ? 1 : 0;
+    if (typeof globalThis.pennowAudio !== 'undefined') return globalThis.pennowAudio.ctx ? 1 : 0;
     var A = {ctx : null, sounds : {}, effects : [], music : null, nextChannel : 1};
     globalThis.pennowAudio = A;
     try {
@@ -31,10 +32,10 @@ EM_JS(int, pennow_audio_open, (), {
         return 0;
     }
     A.running = function() {
-        return A.ctx && A.ctx.state == = 'running';
+        return A.ctx && A.ctx.state === 'running';
     };
     A.resume = function() {
-        if (A.ctx&& A.ctx.state != = 'running' && A.ctx.state != = 'closed') {
+        if (A.ctx&& A.ctx.state !== 'running' && A.ctx.state !== 'closed') {
             try {
                 A.ctx.resume().catch(function(e){});
             } catch (e) {
@@ -83,7 +84,7 @@ EM_JS(int, pennow_audio_open, (), {
         try {
             m.source = A.source(sound.buffer, m.loop);
             m.source.onended = function() {
-                if (A.music == = m) m.wanted = false;
+                if (A.music === m) m.wanted = false;
             };
         } catch (err) {
             m.wanted = false;
@@ -91,13 +92,13 @@ EM_JS(int, pennow_audio_open, (), {
     };
     A.decoded = function(key) {
         A.effects.forEach(function(e) {
-            if (e.key == = key&& e.endsAt == = undefined) A.startEffect(e);
+            if (e.key === key&& e.endsAt === undefined) A.startEffect(e);
         });
-        if (A.music&& A.music.key == = key) A.startMusic();
+        if (A.music&& A.music.key === key) A.startMusic();
     };
     A.failedDecoding = function(key) {
-        A.effects = A.effects.filter(function(e) { return e.key != = key; });
-        if (A.music&& A.music.key == = key) A.music.wanted = false;
+        A.effects = A.effects.filter(function(e) { return e.key !== key; });
+        if (A.music&& A.music.key === key) A.music.wanted = false;
     };
     return 1;
 });
@@ -113,12 +114,12 @@ EM_JS(void, pennow_audio_decode, (int key, const unsigned char* bytes, int size)
     A.sounds[key] = sound;
     var copy = HEAPU8.slice(bytes, bytes + size).buffer;
     var ok = function(buffer) {
-        if (A.sounds[key] != = sound) return;
+        if (A.sounds[key] !== sound) return;
         sound.buffer = buffer;
         A.decoded(key);
     };
     var bad = function(e) {
-        if (A.sounds[key] != = sound) return;
+        if (A.sounds[key] !== sound) return;
         console.error('audio: cannot decode sound ' + key + ': ' + e);
         sound.failed = true;
         A.failedDecoding(key);
@@ -156,7 +157,7 @@ EM_JS(int, pennow_audio_effects_playing, (), {
     var A = globalThis.pennowAudio;
     if (!A) return 0;
     var now = performance.now();
-    A.effects = A.effects.filter(function(e) { return e.endsAt == = undefined || e.endsAt > now; });
+    A.effects = A.effects.filter(function(e) { return e.endsAt === undefined || e.endsAt > now; });
     return A.effects.length > 0 ? 1 : 0;
 });
 
@@ -186,7 +187,7 @@ EM_JS(int, pennow_audio_music_playing, (), {
     var A = globalThis.pennowAudio;
     var m = A && A.music;
     if (!m || !m.wanted) return 0;
-    if (m.endsAt&& m.endsAt != = Infinity && performance.now() >= m.endsAt && !m.source) m.wanted = false;
+    if (m.endsAt&& m.endsAt !== Infinity && performance.now() >= m.endsAt && !m.source) m.wanted = false;
     return m.wanted ? 1 : 0;
 });
 
@@ -203,6 +204,7 @@ EM_JS(void, pennow_audio_stop_music, (), {
         }
     }
 });
+// clang-format on
 
 } // namespace
 
