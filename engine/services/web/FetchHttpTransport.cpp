@@ -35,10 +35,6 @@ EM_JS(void, pennow_abort_fetch, (unsigned id), {
 // Keys are never reused, not even by a later transport.
 uint32_t s_nextKey = 1;
 
-std::string statusTextOf(const emscripten_fetch_t* fetch) {
-    return std::string(fetch->statusText, strnlen(fetch->statusText, sizeof fetch->statusText));
-}
-
 } // namespace
 
 FetchHttpTransport::FetchHttpTransport(HttpCompletionQueue& queue) : m_completions(queue) {}
@@ -133,8 +129,8 @@ void FetchHttpTransport::onError(emscripten_fetch_t* fetch) {
     if (job.limits.totalTimeout.count() > 0 && elapsed >= 0.95 * double(job.limits.totalTimeout.count()))
         return t->owner->finish(
             t, failure(job, Error::Timeout, "timed out after " + std::to_string(long(elapsed)) + " ms"));
-    std::string text = statusTextOf(fetch);
-    t->owner->finish(t, failure(job, Error::Connect, text.empty() ? "cannot reach " + job.url : text));
+    // The status text may be left over from an earlier state of the request: not shown.
+    t->owner->finish(t, failure(job, Error::Connect, "cannot reach " + job.url));
 }
 
 void FetchHttpTransport::onProgress(emscripten_fetch_t* fetch) {
