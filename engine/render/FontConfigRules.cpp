@@ -1,5 +1,7 @@
 #include "engine/render/FontConfigRules.h"
 
+#include "engine/services/XmlReader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -10,8 +12,7 @@ namespace engine {
 
 namespace {
 
-// A small element tree: enough of XML for fontconfig files (elements, attributes, text,
-// comments, the declaration and the doctype).
+// The document as a tree: fontconfig files are small, and their rules read best as nested elements.
 struct Element {
     std::string name;
     std::map<std::string, std::string> attributes;
@@ -29,167 +30,51 @@ struct Element {
     }
 };
 
-std::string decodeEntities(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
-            continue;
-        }
-        size_t end = s.find(';', i);
-        if (end == std::string_view::npos) {
-            out += s[i];
-            continue;
-        }
-        std::string_view e = s.substr(i + 1, end - i - 1);
-        if (e == "amp")
-            out += '&';
-        else if (e == "lt")
-            out += '<';
-        else if (e == "gt")
-            out += '>';
-        else if (e == "quot")
-            out += '"';
-        else if (e == "apos")
-            out += '\'';
-        else
-            out.append(s.substr(i, end - i + 1));
-        i = end;
-    }
-    return out;
-}
-
-std::string trimmed(std::string s) {
+std::string trimmed(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
+    return std::string(s.substr(b, e - b + 1));
 }
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : m_s(text) {}
-
-    std::unique_ptr<Element> document(std::string* error) {
-        skipProlog();
-        auto root = element();
-        if (!root) {
-            if (error) *error = m_error.empty() ? "no root element" : m_error;
+std::unique_ptr<Element> parseDocument(std::string_view text, std::string* error) {
+    XmlReader reader(text);
+    std::unique_ptr<Element> root;
+    std::vector<Element*> open;
+    for (;;) {
+        switch (reader.next()) {
+        case XmlReader::Event::StartElement: {
+            auto e = std::make_unique<Element>();
+            e->name = std::string(reader.name());
+            for (const XmlReader::Attribute& a : reader.attributes())
+                e->attributes[std::string(a.name)] = std::string(a.value);
+            Element* raw = e.get();
+            if (open.empty())
+                root = std::move(e);
+            else
+                open.back()->children.push_back(std::move(e));
+            open.push_back(raw);
+            break;
+        }
+        case XmlReader::Event::EndElement:
+            if (!open.empty()) {
+                open.back()->text = trimmed(open.back()->text);
+                open.pop_back();
+            }
+            break;
+        case XmlReader::Event::Text:
+        case XmlReader::Event::CData:
+            if (!open.empty()) open.back()->text.append(reader.text());
+            break;
+        case XmlReader::Event::End:
+            if (!root && error) *error = "no root element";
+            return root;
+        case XmlReader::Event::Error:
+            if (error) *error = reader.errorMessage();
             return nullptr;
         }
-        return root;
     }
-
-private:
-    bool startsWith(std::string_view p) const { return m_s.substr(m_at, p.size()) == p; }
-
-    bool skipPast(std::string_view end) {
-        size_t at = m_s.find(end, m_at);
-        if (at == std::string_view::npos) return false;
-        m_at = at + end.size();
-        return true;
-    }
-
-    void skipSpace() {
-        while (m_at < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[m_at])))
-            ++m_at;
-    }
-
-    void skipProlog() {
-        for (;;) {
-            skipSpace();
-            if (startsWith("<?")) {
-                if (!skipPast("?>")) return;
-            } else if (startsWith("<!--")) {
-                if (!skipPast("-->")) return;
-            } else if (startsWith("<!")) {
-                if (!skipPast(">")) return;
-            } else {
-                return;
-            }
-        }
-    }
-
-    std::string name() {
-        size_t b = m_at;
-        while (m_at < m_s.size() &&
-               (std::isalnum(static_cast<unsigned char>(m_s[m_at])) || m_s[m_at] == '_' || m_s[m_at] == '-' ||
-                m_s[m_at] == ':' || m_s[m_at] == '.'))
-            ++m_at;
-        return std::string(m_s.substr(b, m_at - b));
-    }
-
-    std::unique_ptr<Element> fail(std::string why) {
-        if (m_error.empty()) m_error = std::move(why);
-        return nullptr;
-    }
-
-    std::unique_ptr<Element> element() {
-        if (++m_depth > 64) return fail("nested too deeply");
-        if (!startsWith("<")) return fail("expected an element");
-        ++m_at;
-        auto e = std::make_unique<Element>();
-        e->name = name();
-        if (e->name.empty()) return fail("an element without a name");
-        for (;;) {
-            skipSpace();
-            if (startsWith("/>")) {
-                m_at += 2;
-                --m_depth;
-                return e;
-            }
-            if (startsWith(">")) {
-                ++m_at;
-                break;
-            }
-            std::string key = name();
-            if (key.empty()) return fail("a malformed attribute in <" + e->name + ">");
-            skipSpace();
-            if (!startsWith("=")) return fail("an attribute without a value in <" + e->name + ">");
-            ++m_at;
-            skipSpace();
-            if (m_at >= m_s.size() || (m_s[m_at] != '"' && m_s[m_at] != '\''))
-                return fail("an unquoted attribute");
-            char quote = m_s[m_at++];
-            size_t end = m_s.find(quote, m_at);
-            if (end == std::string_view::npos) return fail("an unterminated attribute");
-            e->attributes[key] = decodeEntities(m_s.substr(m_at, end - m_at));
-            m_at = end + 1;
-        }
-        for (;;) {
-            size_t lt = m_s.find('<', m_at);
-            if (lt == std::string_view::npos) return fail("<" + e->name + "> is not closed");
-            e->text += decodeEntities(m_s.substr(m_at, lt - m_at));
-            m_at = lt;
-            if (startsWith("<!--")) {
-                if (!skipPast("-->")) return fail("an unterminated comment");
-            } else if (startsWith("<![CDATA[")) {
-                size_t b = m_at + 9;
-                if (!skipPast("]]>")) return fail("an unterminated CDATA section");
-                e->text.append(m_s.substr(b, m_at - 3 - b));
-            } else if (startsWith("</")) {
-                m_at += 2;
-                std::string closing = name();
-                skipSpace();
-                if (closing != e->name || !startsWith(">"))
-                    return fail("<" + e->name + "> closed by </" + closing + ">");
-                ++m_at;
-                e->text = trimmed(std::move(e->text));
-                --m_depth;
-                return e;
-            } else {
-                auto c = element();
-                if (!c) return nullptr;
-                e->children.push_back(std::move(c));
-            }
-        }
-    }
-
-    std::string_view m_s;
-    size_t m_at = 0;
-    int m_depth = 0;
-    std::string m_error;
-};
+}
 
 bool sameFamily(const std::string& a, const std::string& b) {
     // fontconfig compares family names ignoring case and blanks.
@@ -228,9 +113,8 @@ std::optional<int> weightOf(const Element& value) {
 } // namespace
 
 bool FontConfigRules::add(std::string_view xml, const std::string& directory, std::string* error) {
-    Parser parser(xml);
     std::string why;
-    std::unique_ptr<Element> root = parser.document(&why);
+    std::unique_ptr<Element> root = parseDocument(xml, &why);
     if (!root || root->name != "fontconfig") {
         if (error) *error = root ? "the root is <" + root->name + ">, not <fontconfig>" : why;
         return false;
