@@ -1,4 +1,5 @@
-// GET over http, https and file URLs on one worker thread. Finished requests wait in a queue
+// GET over http, https and file URLs, on one worker thread natively (curl) and asynchronously on
+// the browser's main thread on the web (fetch). Finished requests wait in a queue
 // until the director calls dispatchPendingCompletions() between frames, so every call-back runs
 // on the main thread and never inside a tick. A sent request (and its target) stays alive until
 // its call-back ran or the client shut down.
@@ -43,6 +44,7 @@ public:
     size_t pendingCount() const;
     // Blocks until the worker holds no unfinished request (their call-backs then wait for the
     // next dispatch) or the timeout passes; true when idle. Lets a headless run be repeatable.
+    // On the web nothing can block: it only tells whether anything is still in flight.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
     ~HttpClient();
