@@ -376,10 +376,14 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
         int x = rq.hAlign == TextHAlign::Left    ? 0
                 : rq.hAlign == TextHAlign::Right ? imgW - w
                                                  : (imgW - w) / 2;
-        std::string utf8;
-        for (const Glyph& g : line)
+        // Character by character at the desktop's whole-pixel advances: the browser's own spacing
+        // is fractional and would shift a centred line by a pixel or two.
+        for (const Glyph& g : line) {
+            std::string utf8;
             appendUtf8(utf8, g.cp);
-        pennow_text_draw(utf8.c_str(), x, top + int(li) * lineSkip + ascent);
+            pennow_text_draw(utf8.c_str(), x, top + int(li) * lineSkip + ascent);
+            x += g.advance;
+        }
     }
     Image image = Image::Uninitialized(imgW, imgH);
     if (!pennow_text_read(image.rgba.data(), imgW, imgH)) return Image();

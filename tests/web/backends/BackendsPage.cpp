@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace engine;
 
@@ -94,6 +95,18 @@ int coverage(const Image& image) {
     return covered;
 }
 
+std::pair<double, double> inkCentre(const Image& image) {
+    double sx = 0, sy = 0, sa = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            double a = image.pixel(x, y)[3];
+            sx += a * x;
+            sy += a * y;
+            sa += a;
+        }
+    return sa > 0 ? std::make_pair(sx / sa, sy / sa) : std::make_pair(-1.0, -1.0);
+}
+
 bool allWhite(const Image& image) {
     for (size_t i = 0; i < image.rgba.size(); i += 4)
         if (image.rgba[i] != 255 || image.rgba[i + 1] != 255 || image.rgba[i + 2] != 255) return false;
@@ -161,6 +174,7 @@ void textChecks() {
         const char* name;
         TextRequest request;
         int width, height, ink;
+        double inkX, inkY; // the alpha-weighted centre of the ink: where the text sits
     };
     auto request = [](const char* text, float px, Size dims, TextHAlign h = TextHAlign::Center,
                       TextVAlign v = TextVAlign::Center) {
@@ -174,25 +188,30 @@ void textChecks() {
         return r;
     };
     Case cases[] = {
-        {"latin", request("Hello, Pennow!", 24, Size{0, 0}), 167, 30, 1033},
-        {"two lines", request("Hello\nPennow", 24, Size{0, 0}), 89, 60, 984},
+        {"latin", request("Hello, Pennow!", 24, Size{0, 0}), 167, 30, 1033, 80.00, 16.06},
+        {"two lines", request("Hello\nPennow", 24, Size{0, 0}), 89, 60, 984, 42.05, 33.42},
         {"wrapped",
          request("The quick brown fox jumps over the lazy dog", 20, Size{160, 0}, TextHAlign::Left), 160, 100,
-         2124},
-        {"japanese", request(kJapanese, 24, Size{0, 0}), 168, 30, 952},
-        {"japanese wrapped", request(kJapanese, 24, Size{60, 0}), 60, 120, 952},
-        {"fixed box", request("OK", 30, Size{120, 80}, TextHAlign::Right, TextVAlign::Bottom), 120, 80, 373},
+         2124, 53.52, 52.70},
+        {"japanese", request(kJapanese, 24, Size{0, 0}), 168, 30, 952, 96.93, 14.55},
+        {"japanese wrapped", request(kJapanese, 24, Size{60, 0}), 60, 120, 952, 30.28, 61.52},
+        {"fixed box", request("OK", 30, Size{120, 80}, TextHAlign::Right, TextVAlign::Bottom), 120, 80, 373,
+         97.82, 61.03},
     };
     for (const Case& c : cases) {
         Image image = fonts->render(c.request);
         int ink = coverage(image);
-        std::printf("text %s: %d x %d, %d inked pixels (desktop: %d x %d, %d)\n", c.name, image.width,
-                    image.height, ink, c.width, c.height, c.ink);
+        auto [inkX, inkY] = inkCentre(image);
+        std::printf(
+            "text %s: %d x %d, %d inked pixels, ink centre %.2f %.2f (desktop: %d x %d, %d, %.2f %.2f)\n",
+            c.name, image.width, image.height, ink, inkX, inkY, c.width, c.height, c.ink, c.inkX, c.inkY);
         check(image.width == c.width && image.height == c.height,
               std::string("text \"") + c.name + "\" has the desktop's size");
         check(std::abs(ink - c.ink) <= c.ink / 8,
               std::string("text \"") + c.name + "\" inks about as much as the desktop");
         check(allWhite(image), std::string("text \"") + c.name + "\" is white with alpha");
+        check(std::abs(inkX - c.inkX) <= 1.0 && std::abs(inkY - c.inkY) <= 1.0,
+              std::string("text \"") + c.name + "\" sits where the desktop puts it (baseline, alignment)");
     }
     Image box = fonts->render(cases[5].request);
     // Right and bottom aligned: the left column and the top row stay clear.
