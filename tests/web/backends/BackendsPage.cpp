@@ -31,9 +31,10 @@ EM_JS(int, page_origin, (char* out, int size), {
     return lengthBytesUTF8(o);
 });
 
-// A loopback port nothing listens on, given by the run script as ?closed=PORT.
-EM_JS(int, page_closed_port, (), {
-    var p = new URLSearchParams(location.search).get('closed');
+// Loopback ports from the run script: ?closed=PORT (nothing listens) and ?silent=PORT (a socket
+// that takes connections and never answers).
+EM_JS(int, page_port, (const char* name), {
+    var p = new URLSearchParams(location.search).get(UTF8ToString(name));
     return p ? parseInt(p, 10) : 0;
 });
 
@@ -59,9 +60,9 @@ std::string origin() {
     return buffer;
 }
 
-std::string closedPort() {
-    int port = page_closed_port();
-    return std::to_string(port > 0 ? port : 1);
+std::string loopback(const char* which) {
+    int port = page_port(which);
+    return "http://127.0.0.1:" + std::to_string(port > 0 ? port : 1) + "/nothing";
 }
 
 struct Answer {
@@ -146,7 +147,14 @@ void startChecks() {
     HttpClient::shared()->setLimits(small);
     get("large", base + "hello.txt");
     HttpClient::shared()->setLimits(saved);
-    get("refused", "http://127.0.0.1:" + closedPort() + "/nothing");
+    get("refused", loopback("closed"));
+    HttpClient::Limits quick = saved;
+    quick.totalTimeout = std::chrono::milliseconds(600);
+    HttpClient::shared()->setLimits(quick);
+    get("silent", loopback("silent"));
+    HttpClient::shared()->setLimits(saved);
+    get("directory", "file:///assets");
+    get("upper case", base.replace(0, 4, "HTTP") + "hello.txt");
 
     // Sound.
     s_audio = createAudioBackend();
@@ -242,8 +250,16 @@ void httpChecks() {
     check(large.called && large.error == HttpResponse::Error::TooLarge,
           "a body over the limit fails (" + large.text + ")");
     const Answer& refused = s_answers["refused"];
-    check(refused.called && refused.error != HttpResponse::Error::None,
-          "a refused connection fails (" + refused.text + ")");
+    check(refused.called && refused.error == HttpResponse::Error::Connect,
+          "a refused connection fails to connect (" + refused.text + ")");
+    const Answer& silent = s_answers["silent"];
+    check(silent.called && silent.error == HttpResponse::Error::Timeout,
+          "a server that never answers times out (" + silent.text + ")");
+    const Answer& directory = s_answers["directory"];
+    check(directory.called && directory.error == HttpResponse::Error::FileRead,
+          "a file URL of a directory is refused (" + directory.text + ")");
+    const Answer& upper = s_answers["upper case"];
+    check(upper.called && upper.error == HttpResponse::Error::None, "the scheme's case does not matter");
     check(HttpClient::shared()->pendingCount() == 0, "nothing is left pending");
 }
 
