@@ -249,26 +249,26 @@ bool WebFontRasterizer::addFontConfigFile(const std::string& path) {
         return false;
     }
     m_readFiles.insert(path);
-    std::vector<Face> added;
+    std::vector<std::pair<Face, std::vector<uint8_t>>> added;
     addFontsIn(dir + "/fonts", added);
     for (const std::string& d : m_rules.directories())
         addFontsIn(d, added);
     // A family with one face matches every weight, so the browser never thickens it artificially
     // (fontconfig would pick that one file too and draw it as it is).
-    for (const Face& face : added) {
+    for (const auto& [face, data] : added) {
         int sameFamily = 0;
         for (const Face& other : m_faces)
             if (sameName(other.info.family, face.info.family)) ++sameFamily;
         std::string weight = sameFamily == 1 ? "1 1000" : std::to_string(face.info.weight);
-        std::optional<std::vector<uint8_t>> data = FileUtils::readFile(face.path);
-        if (!data || !pennow_font_add_face(face.info.family.c_str(), weight.c_str(), face.info.italic,
-                                           data->data(), int(data->size())))
+        if (!pennow_font_add_face(face.info.family.c_str(), weight.c_str(), face.info.italic, data.data(),
+                                  int(data.size())))
             std::fprintf(stderr, "fonts: cannot hand %s to the browser\n", face.path.c_str());
     }
     return true;
 }
 
-void WebFontRasterizer::addFontsIn(const std::string& directory, std::vector<Face>& added) {
+void WebFontRasterizer::addFontsIn(const std::string& directory,
+                                   std::vector<std::pair<Face, std::vector<uint8_t>>>& added) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     std::vector<std::string> names;
@@ -294,7 +294,7 @@ void WebFontRasterizer::addFontsIn(const std::string& directory, std::vector<Fac
         }
         m_readFiles.insert(path);
         m_faces.push_back({path, *info});
-        added.push_back(m_faces.back());
+        added.emplace_back(m_faces.back(), std::move(*bytes));
     }
 }
 

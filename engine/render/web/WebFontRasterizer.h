@@ -12,8 +12,10 @@
 #include "engine/render/FontFileInfo.h"
 #include "engine/render/FontRasterizer.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,7 +36,8 @@ private:
         FontFileInfo info;
     };
 
-    void addFontsIn(const std::string& directory, std::vector<Face>& added);
+    // Parses the font files in `directory`; the new faces come back with their bytes.
+    void addFontsIn(const std::string& directory, std::vector<std::pair<Face, std::vector<uint8_t>>>& added);
     // The registered face of `family` nearest to `weight`, or null.
     const Face* faceFor(const std::string& family, int weight) const;
 
