@@ -38,6 +38,14 @@ EM_JS(int, page_port, (const char* name), {
     return p ? parseInt(p, 10) : 0;
 });
 
+// As in a browser without Web Audio.
+EM_JS(void, page_remove_web_audio, (), {
+    delete globalThis.AudioContext;
+    delete globalThis.webkitAudioContext;
+    globalThis.AudioContext = undefined;
+    globalThis.webkitAudioContext = undefined;
+});
+
 EM_JS(void, page_finish, (int passed), {
     document.title = passed ? 'PENNOW-BACKENDS pass' : 'PENNOW-BACKENDS fail';
 });
@@ -119,6 +127,31 @@ int s_frame = 0;
 double s_start = 0;
 int s_step = 0;
 
+void startAudio() {
+    if (page_port("noaudio")) {
+        page_remove_web_audio();
+        s_audio = createAudioBackend();
+        check(!s_audio->isOpen() && s_audio->driverName().empty(), "without Web Audio the backend is closed");
+        check(!s_audio->loadEffect("/assets/se00.ogg") && !s_audio->isEffectLoaded("/assets/se00.ogg"),
+              "and loads nothing");
+        check(s_audio->playEffect("/assets/se00.ogg", true) == -1 && !s_audio->isAnyEffectPlaying(),
+              "and plays no effect");
+        check(!s_audio->playMusic("/assets/se01.ogg", true) && !s_audio->isMusicPlaying(),
+              "and plays no music");
+        // The rest must simply return: a fault here stops the page before its verdict.
+        s_audio->stopAllEffects();
+        s_audio->unloadAllEffects();
+        s_audio->stopMusic();
+        s_audio.reset();
+        return;
+    }
+    s_audio = createAudioBackend();
+    check(s_audio->isOpen(), "Web Audio opens (" + s_audio->driverName() + ")");
+    check(s_audio->loadEffect("/assets/se00.ogg"), "an Ogg effect loads");
+    s_audio->loadEffect("/assets/broken.ogg");
+    check(!s_audio->loadEffect("/assets/missing.ogg"), "a missing effect does not load");
+}
+
 void startChecks() {
     // Pictures.
     std::optional<Image> red = Image::load("/assets/window_red.png");
@@ -156,12 +189,7 @@ void startChecks() {
     get("directory", "file:///assets");
     get("upper case", base.replace(0, 4, "HTTP") + "hello.txt");
 
-    // Sound.
-    s_audio = createAudioBackend();
-    check(s_audio->isOpen(), "Web Audio opens (" + s_audio->driverName() + ")");
-    check(s_audio->loadEffect("/assets/se00.ogg"), "an Ogg effect loads");
-    s_audio->loadEffect("/assets/broken.ogg");
-    check(!s_audio->loadEffect("/assets/missing.ogg"), "a missing effect does not load");
+    startAudio();
 
     // Texts: the font files are handed to the browser here and load asynchronously.
     check(FontRasterizer::shared()->addFontConfigFile("/assets/fonts.conf"), "fonts.conf is read");
@@ -295,7 +323,7 @@ void tick() {
     if (s_step == 1) {
         bool answered = HttpClient::shared()->pendingCount() == 0;
         // Decoding is asynchronous too: give it a moment (the broken file fails quickly).
-        bool decoded = !s_audio->isEffectLoaded("/assets/broken.ogg");
+        bool decoded = !s_audio || !s_audio->isEffectLoaded("/assets/broken.ogg");
         static bool fontsSeen = false, answersSeen = false, decodedSeen = false;
         auto note = [&](bool now_, bool& seen, const char* what) {
             if (now_ && !seen) std::printf("%s after %.0f ms\n", what, now - s_start);
@@ -309,7 +337,7 @@ void tick() {
         std::printf("waited %.0f ms for fonts, answers and decoding\n", now - s_start);
         textChecks();
         httpChecks();
-        audioChecks();
+        if (s_audio) audioChecks();
         std::printf("PENNOW-BACKENDS %s (%d failed)\n", s_failures ? "fail" : "pass", s_failures);
         page_finish(s_failures == 0);
         s_step = 2;

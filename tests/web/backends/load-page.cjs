@@ -1,5 +1,6 @@
-// Loads the backends page in headless Chromium and prints its console; exits 0 when the page
-// reports "PENNOW-BACKENDS pass". Usage: node load-page.cjs URL
+// Loads the backends page in headless Chromium, once as it is and once as a browser without Web
+// Audio, and prints its console; exits 0 when both report "PENNOW-BACKENDS pass".
+// Usage: node load-page.cjs URL (with its query string)
 const { chromium } = require('playwright-core');
 
 (async () => {
@@ -9,9 +10,20 @@ const { chromium } = require('playwright-core');
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--autoplay-policy=user-gesture-required'],
   });
+  const verdicts = [];
+  for (const variant of ['', '&noaudio=1']) {
+    verdicts.push(await run(browser, url + variant, variant === ''));
+  }
+  await browser.close();
+  process.exit(verdicts.every((v) => v === 'pass') ? 0 : 1);
+})();
+
+// One load of the page; `gesture`: also check that a click resumes the audio context.
+async function run(browser, url, gesture) {
+  console.log('--- ' + url);
   let verdict = null;
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
     page.on('console', (m) => {
       console.log(m.text());
       const found = /^PENNOW-BACKENDS (pass|fail)/.exec(m.text());
@@ -21,7 +33,7 @@ const { chromium } = require('playwright-core');
     await page.goto(url);
     const deadline = Date.now() + 60000;
     while (!verdict && Date.now() < deadline) await page.waitForTimeout(100);
-    if (verdict === 'pass') {
+    if (verdict === 'pass' && gesture) {
       // A gesture resumes the audio context: the page's listener must have installed itself.
       await page.mouse.click(10, 10);
       await page.waitForTimeout(300);
@@ -30,8 +42,8 @@ const { chromium } = require('playwright-core');
       if (state !== 'running') verdict = 'fail';
     }
   } finally {
-    await browser.close();
+    await page.close();
   }
   if (!verdict) console.log('no verdict from the page within 60 s');
-  process.exit(verdict === 'pass' ? 0 : 1);
-})();
+  return verdict;
+}
