@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -40,7 +41,8 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
     // A run of plain white space becomes one space, written only when more text follows, so the
     // ends come out trimmed.
     bool pendingSpace = false;
-    auto put = [&](const std::string& piece) {
+    out.reserve(raw.size());
+    auto put = [&](std::string_view piece) {
         if (pendingSpace && !out.empty()) out += ' ';
         pendingSpace = false;
         out += piece;
@@ -72,7 +74,7 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
                 break;
             }
             default:
-                put(std::string(1, e));
+                put(std::string_view(&raw[i], 1));
                 break; // \' \" \\ \@ \? and anything else: the character
             }
         } else if (c == '"') {
@@ -80,7 +82,7 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
         } else if (IsXmlSpace(c) && !quoted) {
             pendingSpace = true;
         } else {
-            put(std::string(1, c));
+            put(std::string_view(&raw[i], 1));
         }
     }
     return out;

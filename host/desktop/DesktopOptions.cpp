@@ -80,11 +80,12 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
         return Parse{std::nullopt, 2, "pennow: " + message + "\n(pennow --help lists the options)\n"};
     };
 
-    // Options that take a value; each returns a complaint or an empty text.
-    using Setter = std::function<std::string(const std::string&)>;
-    const std::map<std::string, Setter> valued = {
+    // Options that take a value; each returns a complaint or an empty text. Built once: the
+    // tables are the same for every command line.
+    using Setter = std::string (*)(DesktopOptions&, const std::string&);
+    static const std::map<std::string, Setter, std::less<>> valued = {
         {"--frames",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              long n = 0;
              if (!ParseLong(v, n) || n < 0)
                  return "--frames takes a whole number of frames (0 or more), not '" + v + "'";
@@ -92,7 +93,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--dt",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              double s = 0;
              // Below a microsecond the step is lost when the engine takes it in single precision.
              if (!ParseDouble(v, s) || !(s >= kMinDt && s <= 1))
@@ -101,7 +102,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--seed",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              long n = 0;
              // The generators keep 32 bits: wider seeds would repeat each other's runs.
              if (!ParseLong(v, n) || n < INT32_MIN || n > INT32_MAX)
@@ -110,7 +111,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--clock",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              long n = 0;
              if (!ParseLong(v, n) || n < 0 || n > kLastClock)
                  return "--clock takes whole seconds since 1970 (0 to 2147483647), not '" + v + "'";
@@ -118,13 +119,13 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--screenshot",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (v.empty()) return "--screenshot takes a file name";
              o.screenshot = v;
              return {};
          }},
         {"--size",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              size_t x = v.find('x');
              int w = 0, h = 0;
              if (x == std::string::npos || !ParseSide(v.substr(0, x), w) || !ParseSide(v.substr(x + 1), h))
@@ -134,7 +135,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--lang",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (v == "en")
                  o.language = Language::English;
              else if (v == "ja")
@@ -144,19 +145,19 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--data-dir",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (v.empty()) return "--data-dir takes a directory";
              o.dataDir = v;
              return {};
          }},
         {"--server",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (!IsHttpUrl(v)) return "--server takes an http:// or https:// address, not '" + v + "'";
              o.server = v;
              return {};
          }},
         {"--renderer",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (v == "sdl")
                  o.renderer = Renderer::Sdl;
              else if (v == "gles2")
@@ -166,21 +167,22 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
              return {};
          }},
         {"--script",
-         [&](const std::string& v) -> std::string {
+         [](DesktopOptions& o, const std::string& v) -> std::string {
              if (v.empty()) return "--script takes a file name";
              o.script = v;
              return {};
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--offline", &o.offline},
-                                                {"--log-host", &o.logHost},  {"--log-saves", &o.logSaves},
-                                                {"--demo", &o.demo},         {"--autoplay", &o.autoplay}};
+    static const std::map<std::string, bool DesktopOptions::*, std::less<>> flags = {
+        {"--headless", &DesktopOptions::headless}, {"--offline", &DesktopOptions::offline},
+        {"--log-host", &DesktopOptions::logHost},  {"--log-saves", &DesktopOptions::logSaves},
+        {"--demo", &DesktopOptions::demo},         {"--autoplay", &DesktopOptions::autoplay}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return Parse{std::nullopt, 0, Usage()};
         if (auto f = flags.find(a); f != flags.end()) {
-            *f->second = true;
+            o.*(f->second) = true;
             continue;
         }
         // Both "--frames 120" and "--frames=120".
@@ -201,7 +203,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
         }
-        if (std::string complaint = s->second(value); !complaint.empty()) return fail(complaint);
+        if (std::string complaint = s->second(o, value); !complaint.empty()) return fail(complaint);
     }
     if (o.headless && !o.frames && o.script.empty())
         return fail("--headless needs --frames N or a --script that ends with quit");

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +43,18 @@ bool ParseNumber(const std::string& text, double& out) {
     return true;
 }
 
+// The words of a line, split at white space as a stream reads them.
+void SplitWords(std::string_view line, std::vector<std::string>& out) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    out.clear();
+    for (size_t at = line.find_first_not_of(kSpace); at != std::string_view::npos;
+         at = line.find_first_not_of(kSpace, at)) {
+        size_t end = std::min(line.find_first_of(kSpace, at), line.size());
+        out.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
 bool ParseFrame(const std::string& text, long& out) {
     if (text.empty() || text.size() > 12) return false;
     for (char c : text)
@@ -61,8 +73,6 @@ bool InputScript::HasQuit() const {
 
 InputScript::Parse InputScript::FromText(const std::string& text) {
     InputScript script;
-    std::istringstream in(text);
-    std::string raw;
     int lineNo = 0;
     long lastFrame = 0;
     // The one scripted finger: which line pressed it, and the frame a tap lifts it.
@@ -71,13 +81,13 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
     auto fail = [&](const std::string& message) {
         return Parse{std::nullopt, lineNo, "line " + std::to_string(lineNo) + ": " + message};
     };
-    while (std::getline(in, raw)) {
+    std::vector<std::string> w;
+    for (size_t at = 0; at < text.size();) {
+        size_t newline = std::min(text.find('\n', at), text.size());
+        std::string_view raw(text.data() + at, newline - at);
+        at = newline + 1;
         ++lineNo;
-        if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
+        SplitWords(raw.substr(0, raw.find('#')), w);
         if (w.empty()) continue;
 
         Command c;

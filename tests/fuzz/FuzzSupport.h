@@ -1,16 +1,18 @@
-// What the fuzz targets share: a scratch data directory for readers that take a file, and an fsync
-// that returns at once, since durability is not what a fuzzer tests and real syncs would slow each
-// run from microseconds to milliseconds.
+// What the fuzz targets that need files share: a scratch data directory, and an fsync that returns
+// at once, since durability is not what a fuzzer tests and real syncs would slow each run from
+// microseconds to milliseconds.
 #pragma once
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/KeyValueStore.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -37,18 +39,27 @@ inline const std::string& ScratchDir() {
     return dir;
 }
 
-// Empties the scratch directory: stores moved aside as corrupt, backups and temporaries.
+// Empties the scratch directory of the files a run leaves (stores moved aside as corrupt, backups,
+// temporaries); plain readdir and unlink, since this runs once per input.
 inline void ClearScratch() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchDir(), ec))
-        std::filesystem::remove_all(entry.path(), ec);
+    DIR* dir = ::opendir(ScratchDir().c_str());
+    if (!dir) return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        if (::unlinkat(fd, entry->d_name, 0) != 0) {
+            std::error_code ec; // a directory: only a hand-made one, never a run's
+            std::filesystem::remove_all(ScratchDir() + "/" + entry->d_name, ec);
+        }
+    }
+    ::closedir(dir);
 }
 
 inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = size == 0 || ::write(fd, data, size) == ssize_t(size);
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace fuzz

@@ -1,8 +1,9 @@
 // The game record's Load over a fuzzed store. The first byte picks the form:
 // - even: the rest is the store file as it lies on disk (mostly failing every check);
-// - odd: the rest fills the record's fields, which a save writes with valid checks, so Load meets
-//   values that pass their checks but may be absurd.
+// - odd: the rest fills the record's fields (up to 31 floor items), which a save writes with valid
+//   checks, so Load meets values that pass their checks but may be absurd.
 #include "FuzzSupport.h"
+#include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
 
 #include <cstring>
@@ -44,7 +45,9 @@ void FillRecord(CSettings& s, Bytes in) {
     for (auto& state : s.m_getCharState)
         state = in.Int();
     s.m_saveItemInfo.clear();
-    int count = int(uint32_t(in.Int()) % 64);
+    // Up to one more than Load takes: every item is written and read back with both its checks,
+    // so longer lists only make each run slower.
+    int count = int(uint32_t(in.Int()) % (CSettings::kMaxSaveItems + 2));
     for (int i = 0; i < count && !in.Empty(); ++i) {
         int32_t type = in.Int();
         float x = float(in.Int()), y = float(in.Int());
@@ -59,23 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ScratchDir();
     fuzz::ClearScratch();
     engine::KeyValueStore::purgeShared();
+    // The record is made while there is no file yet, so that the store file is read once, by
+    // Load: reading it first at construction as well would run the same parse twice.
+    CSettings reader;
     const std::string path = fuzz::ScratchDir() + "/UserDefault.xml";
     if (data[0] % 2 == 0) {
         if (!fuzz::WriteFile(path, data + 1, size - 1)) return 0;
     } else {
-        // One writer for every run: it needs a store, which its first Load gives it.
-        static CSettings* writer = [] {
-            auto* s = new CSettings;
-            s->Load();
-            return s;
-        }();
-        engine::KeyValueStore::purgeShared();
+        // One writer for every run, saving into the store the record above holds.
+        static CSettings* writer = new CSettings;
         writer->SetStore(engine::KeyValueStore::shared());
         FillRecord(*writer, Bytes(data + 1, size - 1));
         writer->Save();
-        engine::KeyValueStore::purgeShared();
     }
-    CSettings reader;
     reader.Load();
     // What the room will do with it first: walk the floor and the collection.
     for (int i = 0; i < reader.GetSaveItemInfoCount(); ++i)

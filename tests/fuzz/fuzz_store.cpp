@@ -1,15 +1,19 @@
-// The key-value store's file reader: whatever lies in the store file when the game starts.
-#include "FuzzSupport.h"
+// The key-value store's file reader: whatever lies in the store file when the game starts, read
+// from memory by the same function its load runs on the file's bytes.
+#include "engine/services/KeyValueStore.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::ScratchDir();
-    fuzz::ClearScratch();
-    engine::KeyValueStore::purgeShared();
-    const std::string path = fuzz::ScratchDir() + "/UserDefault.xml";
-    if (!fuzz::WriteFile(path, data, size)) return 0;
-    engine::KeyValueStore* store = engine::KeyValueStore::shared();
-    (void)store->getIntegerForKey("a", 0);
-    (void)store->getStringForKey("a", "");
-    engine::KeyValueStore::purgeShared();
+    std::map<std::string, std::string> values;
+    std::string error;
+    if (!engine::KeyValueStore::readDocument(std::string_view(reinterpret_cast<const char*>(data), size),
+                                             values, error)) {
+        // Refused: nothing is kept, and the reason is said.
+        if (!values.empty() || error.empty()) __builtin_trap();
+    }
     return 0;
 }
