@@ -2,6 +2,7 @@
 
 #include "engine/services/XmlReader.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,15 @@ namespace {
 bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
+
+// The characters Unescape must look at: escapes, quotes and white space. A table, so that the
+// run of plain text between them is copied whole.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : {'\\', '"', ' ', '\t', '\n', '\r'})
+        special[c] = true;
+    return special;
+}();
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -49,7 +59,13 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
     };
     for (size_t i = 0; i < raw.size(); ++i) {
         char c = raw[i];
-        if (c == '\\' && i + 1 < raw.size()) {
+        if (!kSpecial[static_cast<unsigned char>(c)]) {
+            size_t end = i + 1;
+            while (end < raw.size() && !kSpecial[static_cast<unsigned char>(raw[end])])
+                ++end;
+            put(std::string_view(raw).substr(i, end - i));
+            i = end - 1;
+        } else if (c == '\\' && i + 1 < raw.size()) {
             char e = raw[++i];
             switch (e) {
             case 'n':

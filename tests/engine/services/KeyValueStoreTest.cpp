@@ -78,6 +78,13 @@ TEST_F(KeyValueStoreTest, AwkwardTextsSurviveAFlushAndReload) {
         EXPECT_EQ(again->getStringForKey(c.key, "<missing>"), c.value) << c.label;
     }
     EXPECT_EQ(again->size(), std::size(kAwkwardTexts)) << "no entry split or merged";
+    // The parse of the text alone (what the fuzzer runs) reads what the file gave.
+    std::map<std::string, std::string> parsed;
+    std::string error;
+    ASSERT_TRUE(KeyValueStore::readDocument(again->document(), parsed, error)) << error;
+    EXPECT_EQ(parsed.size(), std::size(kAwkwardTexts));
+    for (const TextCase& c : kAwkwardTexts)
+        EXPECT_EQ(parsed.count(c.key) ? parsed.at(c.key) : "<missing>", c.value) << c.label;
 }
 
 TEST_F(KeyValueStoreTest, IntegersSurviveAFlushAndReload) {
@@ -164,6 +171,11 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove_all(tmp.path());
         std::filesystem::create_directories(tmp.path());
         tmp.write(KeyValueStore::kFileName, content);
+        std::map<std::string, std::string> parsed{{"left", "over"}};
+        std::string error;
+        EXPECT_FALSE(KeyValueStore::readDocument(content, parsed, error));
+        EXPECT_TRUE(parsed.empty());
+        EXPECT_FALSE(error.empty());
 
         KeyValueStore* s = store();
         EXPECT_TRUE(s->loadedFromCorruptFile());

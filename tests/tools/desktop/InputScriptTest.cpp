@@ -49,6 +49,21 @@ TEST(InputScript, GoodLinesGiveTheirCommandsInFileOrder) {
     EXPECT_TRUE(p.script->HasQuit());
 }
 
+TEST(InputScript, LinesMayEndInCarriageReturnsOrNothingAndWordsSplitAtAnyWhiteSpace) {
+    InputScript::Parse p = InputScript::FromText("0 press 1 2\r\n1\vmove\f3 4\r\n\r\n2 release 5 6");
+    ASSERT_TRUE(p.script.has_value()) << p.error;
+    ASSERT_EQ(p.script->commands.size(), 3u);
+    EXPECT_EQ(p.script->commands[1].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(p.script->commands[1].x, 3);
+    EXPECT_FLOAT_EQ(p.script->commands[1].y, 4);
+    EXPECT_EQ(p.script->commands[2].line, 4);
+    EXPECT_FLOAT_EQ(p.script->commands[2].y, 6);
+    // A zero byte is part of a word, not a space between two.
+    InputScript::Parse zero = InputScript::FromText(std::string("0 back\n\n1 qu\0it\n", 16));
+    EXPECT_FALSE(zero.script.has_value());
+    EXPECT_EQ(zero.errorLine, 3);
+}
+
 TEST(InputScript, ATapLiftsByItselfInTheNextFrame) {
     // The next frame's press finds the finger lifted; a press in the tap's own frame does not.
     EXPECT_TRUE(InputScript::FromText("3 tap 1 1\n4 press 2 2\n5 release 2 2\n").script.has_value());
