@@ -2,7 +2,9 @@
 
 #include "engine/services/XmlReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,12 +16,13 @@ bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The characters Unescape must look at: escapes, quotes and white space. A table, so that the
-// run of plain text between them is copied whole.
+// The characters Unescape must look at: escapes, quotes and white space. The plain text between
+// them is copied a run at a time.
+constexpr const char* kSpecialCharacters = "\\\" \t\n\r";
 constexpr std::array<bool, 256> kSpecial = [] {
     std::array<bool, 256> special{};
-    for (unsigned char c : {'\\', '"', ' ', '\t', '\n', '\r'})
-        special[c] = true;
+    for (const char* c = kSpecialCharacters; *c; ++c)
+        special[static_cast<unsigned char>(*c)] = true;
     return special;
 }();
 
@@ -60,11 +63,11 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
     for (size_t i = 0; i < raw.size(); ++i) {
         char c = raw[i];
         if (!kSpecial[static_cast<unsigned char>(c)]) {
-            size_t end = i + 1;
-            while (end < raw.size() && !kSpecial[static_cast<unsigned char>(raw[end])])
-                ++end;
-            put(std::string_view(raw).substr(i, end - i));
-            i = end - 1;
+            // The run of plain text up to the next special character; strcspn also stops at a
+            // NUL byte, which then goes on its own.
+            size_t run = std::max<size_t>(1, std::strcspn(raw.c_str() + i, kSpecialCharacters));
+            put(std::string_view(raw).substr(i, run));
+            i += run - 1;
         } else if (c == '\\' && i + 1 < raw.size()) {
             char e = raw[++i];
             switch (e) {

@@ -35,6 +35,8 @@ TEST(AndroidStrings, UnescapesAsAndroidDoes) {
     };
     for (const UnescapeCase& c : cases)
         EXPECT_EQ(AndroidStrings::Unescape(c.raw), c.text) << c.raw;
+    // A zero byte is a plain character like any other.
+    EXPECT_EQ(AndroidStrings::Unescape(std::string("a\0b  \0", 6)), std::string("a\0b \0", 5));
 }
 
 TEST(AndroidStrings, ReadsTheStringElementsOfADocument) {
