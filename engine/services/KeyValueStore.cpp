@@ -27,6 +27,11 @@ std::string beforeNul(const std::string& text) {
     return text.substr(0, text.find('\0'));
 }
 
+std::function<void(const std::string&)>& flushListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 std::unique_ptr<KeyValueStore>& sharedSlot() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
@@ -195,7 +200,12 @@ bool KeyValueStore::flush() {
         return false;
     }
     m_lastError.clear();
+    if (flushListener()) flushListener()(m_path);
     return true;
+}
+
+void KeyValueStore::setFlushListener(std::function<void(const std::string& path)> listener) {
+    flushListener() = std::move(listener);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     // Writes the whole store, replacing the file atomically, and reads it back. False on failure
     // (or when the file does not read back as written), with lastError() saying why.
     bool flush();
+    // Runs after every flush that wrote the file and read it back, with the file's path: where a
+    // file system lives in memory (a browser page), this is the moment to copy it to lasting
+    // storage. One listener for all stores; null removes it.
+    static void setFlushListener(std::function<void(const std::string& path)> listener);
     // The file flush() would write now.
     std::string document() const;
     const std::string& lastError() const { return m_lastError; }

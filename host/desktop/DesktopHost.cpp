@@ -4,6 +4,7 @@
 #include "commonlib/NativeCallbacks.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "host/common/HostSignature.h"
 #include "host/desktop/sdl/SdlQuitDialog.h"
 
 #include <nlohmann/json.hpp>
@@ -16,42 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* kString = "Ljava/lang/String;";
-
-// The argument kinds a JNI signature asks for; false when it holds a type the bridge cannot pass.
-bool ParameterKinds(const std::string& signature, std::vector<HostArg::Kind>& kinds) {
-    if (signature.empty() || signature[0] != '(') return false;
-    size_t i = 1;
-    while (i < signature.size() && signature[i] != ')') {
-        if (signature[i] == 'I') {
-            kinds.push_back(HostArg::Kind::Int);
-            ++i;
-        } else if (signature[i] == 'Z') {
-            kinds.push_back(HostArg::Kind::Bool);
-            ++i;
-        } else if (signature.compare(i, std::strlen(kString), kString) == 0) {
-            kinds.push_back(HostArg::Kind::Text);
-            i += std::strlen(kString);
-        } else {
-            return false;
-        }
-    }
-    return i < signature.size();
-}
-
-bool ArgumentsFit(const HostCall& call) {
-    std::vector<HostArg::Kind> kinds;
-    if (!ParameterKinds(call.signature, kinds) || kinds.size() != call.args.size()) return false;
-    for (size_t i = 0; i < kinds.size(); ++i)
-        if (call.args[i].kind != kinds[i]) return false;
-    return true;
-}
-
-std::string ReturnType(const std::string& signature) {
-    size_t close = signature.find(')');
-    return close == std::string::npos ? std::string() : signature.substr(close + 1);
-}
 
 // A bare file name: no directory part, so a call can never reach outside the directory meant.
 bool IsPlainName(const std::string& name) {
@@ -146,7 +111,7 @@ HostResult DesktopHost::CallStatic(const HostCall& call) {
     auto it = m_entries.find({call.className, call.method, call.signature});
     if (it == m_entries.end()) {
         record.note = "no such host method";
-    } else if (!ArgumentsFit(call)) {
+    } else if (!HostSignature::ArgumentsFit(call)) {
         // JNI would crash on arguments that do not fit the signature; the desktop refuses them.
         record.note = "arguments do not fit the signature";
     } else {
@@ -182,41 +147,7 @@ std::string DesktopHost::SystemLocale() {
 }
 
 std::string DesktopHost::LogLine(const Record& record) {
-    using json = nlohmann::ordered_json;
-    json args = json::array();
-    for (const HostArg& a : record.call.args) {
-        switch (a.kind) {
-        case HostArg::Kind::Text:
-            args.push_back(a.text ? json(*a.text) : json(nullptr));
-            break;
-        case HostArg::Kind::Int:
-            args.push_back(a.intValue);
-            break;
-        case HostArg::Kind::Bool:
-            args.push_back(a.boolValue);
-            break;
-        }
-    }
-    json line = {{"class", record.call.className},
-                 {"method", record.call.method},
-                 {"signature", record.call.signature},
-                 {"args", args}};
-    const HostResult& r = record.result;
-    std::string type = ReturnType(record.call.signature);
-    if (r.missing)
-        line["result"] = nullptr;
-    else if (type == "Z")
-        line["result"] = r.boolValue;
-    else if (type == "I")
-        line["result"] = r.intValue;
-    else if (type == kString)
-        line["result"] = r.text ? json(*r.text) : json(nullptr);
-    else
-        line["result"] = nullptr;
-    if (r.missing) line["missing"] = true;
-    if (!record.note.empty()) line["note"] = record.note;
-    // Texts from the game are not guaranteed UTF-8; a bad byte must not end the run.
-    return line.dump(-1, ' ', false, json::error_handler_t::replace);
+    return HostSignature::LogLine(record.call, record.result, record.note);
 }
 
 const AndroidStrings& DesktopHost::TableFor(Language language) const {

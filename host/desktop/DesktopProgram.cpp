@@ -15,7 +15,7 @@
 #include "game/main/AutoPlayer.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"
-#include "host/desktop/ScriptRunner.h"
+#include "host/common/ScriptRunner.h"
 
 #include <cctype>
 #include <chrono>

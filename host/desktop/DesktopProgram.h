@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/desktop/DesktopOptions.h"
-#include "host/desktop/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // The scripted-input reader (--script).
-#include "host/desktop/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // touches; Escape and the Android back key are the back key, the Menu key the menu key.
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +21,10 @@ struct PlatformOptions {
     std::string title = "Pennow";
 };
 
-class SdlPlatform {
+class SdlPlatform : public Platform {
 public:
     explicit SdlPlatform(PlatformOptions options);
-    ~SdlPlatform();
+    ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
@@ -37,11 +37,11 @@ public:
 
     const PlatformOptions& options() const { return m_options; }
     // Ends the loop after the current frame, through the background path.
-    void requestQuit() { m_quit = true; }
+    void requestQuit() override { m_quit = true; }
     // Lifecycle as the window manager would report it (scripts use these).
-    void enterBackground(Application& app);
-    void enterForeground(Application& app);
-    bool isInBackground() const { return m_background; }
+    void enterBackground(Application& app) override;
+    void enterForeground(Application& app) override;
+    bool isInBackground() const override { return m_background; }
 
 private:
     void pollEvents(Application& app);

@@ -1,6 +1,6 @@
 // The script parser: every command and its arguments, comments and blank lines, and each kind of
 // mistake reported with the number of the line it is on.
-#include "host/desktop/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include <gtest/gtest.h>
 

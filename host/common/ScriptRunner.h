@@ -1,21 +1,21 @@
 // Plays an input script into a running program: at the start of each frame, the commands of that
 // frame in file order. A tap presses in its frame and lifts at the start of the next one, before
-// that frame's own commands.
+// that frame's own commands. The platform is the desktop's or the browser's.
 #pragma once
 
-#include "host/desktop/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace engine {
 class Application;
-class SdlPlatform;
+class Platform;
 } // namespace engine
 
 class ScriptRunner {
 public:
-    ScriptRunner(InputScript script, engine::SdlPlatform& platform, engine::Application& app);
+    ScriptRunner(InputScript script, engine::Platform& platform, engine::Application& app);
 
     // False once the script has quit: the run then ends the way closing the window does.
     bool RunFrame(uint64_t frame);
@@ -30,7 +30,7 @@ private:
     void Run(const InputScript::Command& c);
 
     InputScript m_script;
-    engine::SdlPlatform& m_platform;
+    engine::Platform& m_platform;
     engine::Application& m_app;
     size_t m_next = 0;
     std::optional<InputScript::Command> m_tapToLift;

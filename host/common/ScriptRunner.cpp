@@ -1,12 +1,12 @@
-#include "host/desktop/ScriptRunner.h"
+#include "host/common/ScriptRunner.h"
 
 #include "commonlib/GameClock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/Platform.h"
 
 #include <cstdio>
 
-ScriptRunner::ScriptRunner(InputScript script, engine::SdlPlatform& platform, engine::Application& app)
+ScriptRunner::ScriptRunner(InputScript script, engine::Platform& platform, engine::Application& app)
     : m_script(std::move(script)), m_platform(platform), m_app(app) {}
 
 bool ScriptRunner::RunFrame(uint64_t frame) {

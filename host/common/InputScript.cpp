@@ -1,4 +1,4 @@
-#include "host/desktop/InputScript.h"
+#include "host/common/InputScript.h"
 
 #include "engine/services/FileUtils.h"
 

@@ -1,0 +1,24 @@
+// Lasting storage for a browser page: a folder of emscripten's in-memory file system kept in
+// IndexedDB (IDBFS). The folder is filled from the database before the game starts, and copied
+// back after every save, so a closed tab loses nothing that was saved.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class WebStorage {
+public:
+    // Mounts `folder` and fills it from the database; `ready(ok)` runs once that is done (false:
+    // nothing could be read, the folder starts empty and the game still runs).
+    static void mount(const std::string& folder, std::function<void(bool ok)> ready);
+    // Copies the folder to the database. A copy asked for while one runs follows it, so the
+    // last state always lands.
+    static void persist();
+    // Copies that completed, and the ones that failed (for tests and the console).
+    static int completedCopies();
+    static int failedCopies();
+};
+
+} // namespace engine
