@@ -13,6 +13,8 @@ set(PENNOW_CONTENT_DIR ${PENNOW_NATIVE_BUILD}/content)
 # No threads: the browser's main thread runs everything, HTTP answers arrive between frames.
 set(PENNOW_WEB_OPT "-O2" CACHE STRING "Optimisation of the web build's code and link (-O1 builds faster)")
 add_compile_options(${PENNOW_WEB_OPT})
+# emscripten's clang flags the engine's create/init pattern on purpose; GCC's -Wall does not.
+add_compile_options(-Wno-overloaded-virtual)
 add_link_options(${PENNOW_WEB_OPT})
 
 # Header-only Debian packages, seen through their own folders only: the system's /usr/include is
@@ -28,11 +30,12 @@ endforeach()
 function(pennow_web_sources out)
   set(all)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    # The desktop's backends (SDL, curl) stay out.
+    list(FILTER found EXCLUDE REGEX "/(sdl|curl)/")
+    list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/)
     list(APPEND all ${found})
   endforeach()
-  # The desktop's backends (SDL, curl) stay out.
-  list(FILTER all EXCLUDE REGEX "/(sdl|curl)/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -54,6 +57,7 @@ target_link_libraries(pennow_game PUBLIC pennow_commonlib)
 pennow_web_sources(HOST_COMMON_SOURCES host/common)
 add_library(pennow_host_common STATIC ${HOST_COMMON_SOURCES})
 target_link_libraries(pennow_host_common PUBLIC pennow_game)
+target_include_directories(pennow_host_common SYSTEM PRIVATE ${WEB_INCLUDE})
 
 # The page: pennow.js, pennow.wasm, pennow.data (the assets under /assets) and index.html.
 pennow_web_sources(WEB_HOST_SOURCES host/web)

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -31,12 +32,22 @@ bool isInteger(std::string_view s) {
 }
 
 bool isReal(std::string_view s) {
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1); // from_chars takes no plus sign
-    if (s.empty()) return false;
-    double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1); // as from_chars: no plus sign after this
+    if (s.empty() || s[0] == '+') return false;
+    // Decimal notation, inf, infinity and nan, as from_chars reads them; strtod alone would also take
+    // leading blanks and hexadecimal. (Emscripten's C++ library has no floating-point from_chars.)
+    std::string text(s);
+    std::string lower;
+    for (char c : text)
+        lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string_view body(lower);
+    if (!body.empty() && body[0] == '-') body.remove_prefix(1);
+    if (body == "inf" || body == "infinity" || body == "nan") return true;
+    if (body.empty() || body.find_first_not_of("0123456789.e+-") != std::string_view::npos) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end); // the C locale: nothing here sets another
     // Out of range is still a real as written; only text that is not a number fails.
-    return (ec == std::errc() || ec == std::errc::result_out_of_range) && end == s.data() + s.size();
+    return end == text.c_str() + text.size();
 }
 
 bool isBlank(std::string_view text) {

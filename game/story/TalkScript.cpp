@@ -4,8 +4,11 @@
 #include "game/story/TalkNode.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -47,11 +50,16 @@ std::optional<int> ReadInt(std::string_view text) {
     return value;
 }
 
+// Decimal notation only (strtof alone would also take blanks, hexadecimal, inf and nan);
+// emscripten's C++ library has no floating-point from_chars.
 std::optional<float> ReadFloat(std::string_view text) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end); // the C locale: nothing here sets another
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !(value >= 0)) return std::nullopt;
     return value;
 }
 

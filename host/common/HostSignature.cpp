@@ -61,7 +61,8 @@ std::string HostSignature::LogLine(const HostCall& call, const HostResult& r, co
             break;
         }
     }
-    json line = {{"class", call.className}, {"method", call.method}, {"signature", call.signature}, {"args", args}};
+    json line = {
+        {"class", call.className}, {"method", call.method}, {"signature", call.signature}, {"args", args}};
     std::string type = ReturnType(call.signature);
     if (r.missing)
         line["result"] = nullptr;

@@ -30,17 +30,24 @@ EM_JS(void, pennow_share, (const char* text, const uint8_t* bytes, int size, con
             document.body.appendChild(a);
             a.click();
             a.remove();
-            setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+            setTimeout(
+                function() { URL.revokeObjectURL(a.href); }, 10000);
         };
         if (files.length) save(files[0], files[0].name);
-        if (t !== null) save(new Blob([t], {type : 'text/plain;charset=utf-8'}), n + '.txt');
+        if (t != null)
+            save(new Blob([t],
+                          {
+                              type:
+                                  'text/plain;charset=utf-8'
+                          }),
+                 n + '.txt');
     };
     var data = {};
-    if (t !== null) data.text = t;
+    if (t != null) data.text = t;
     if (files.length) data.files = files;
     if (navigator.share && navigator.canShare && navigator.canShare(data)) {
         navigator.share(data).catch(function(e) {
-            if (e && e.name !== 'AbortError') download();
+            if (e && e.name != 'AbortError') download();
         });
     } else {
         download();
@@ -103,7 +110,8 @@ WebHost::WebHost(Config config) : m_config(std::move(config)) {
                    bool recorded) {
         m_entries[{cls, method, signature}] = Entry{h, recorded};
     };
-    add(activity, "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;", &WebHost::LocalizedString, false);
+    add(activity, "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;", &WebHost::LocalizedString,
+        false);
     add(activity, "IsInternetConnection", "()Z", &WebHost::IsInternetConnection, false);
     add(activity, "GetCachesPath", "()Ljava/lang/String;", &WebHost::GetCachesPath, false);
     add(activity, "PlayEffectAsync", "(ILjava/lang/String;)V", &WebHost::PlayEffectAsync, false);
@@ -146,7 +154,8 @@ HostResult WebHost::CallStatic(const HostCall& call) {
 
 void WebHost::Note(const std::string& event, const std::string& text) {
     nlohmann::ordered_json line = {{"event", event}, {"note", text}};
-    std::fprintf(stderr, "pennow: %s\n", line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fprintf(stderr, "pennow: %s\n",
+                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 bool WebHost::IsOpenableUrl(const std::string& url) {
@@ -172,7 +181,7 @@ WebHost::Language WebHost::LanguageOfTag(const std::string& tag) {
     for (char c : tag.substr(0, 2))
         lower += char(std::tolower(static_cast<unsigned char>(c)));
     return lower == "ja" && (tag.size() == 2 || tag[2] == '-' || tag[2] == '_') ? Language::Japanese
-                                                                                 : Language::English;
+                                                                                : Language::English;
 }
 
 std::string WebHost::LogLine(const Record& record) {

@@ -52,8 +52,8 @@ std::string WebOptions::Decode(const std::string& text) {
 bool WebOptions::IsScriptName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name[0] == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;

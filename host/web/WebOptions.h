@@ -11,16 +11,16 @@
 struct WebOptions {
     enum class Language { Japanese, English };
 
-    std::optional<long> seed;        // seed=N: the random seed instead of the time
-    bool fixed = false;              // fixed=1: fixed steps of 1/60 s and the simulated clock
-    bool fast = false;               // fast=1 (with fixed): many steps per display frame
-    std::optional<int64_t> clock;    // clock=EPOCH: the simulated clock's start
-    std::string script;              // script=NAME: scripted input from the server's scripts/NAME
-    bool autoplay = false;           // autoplay=1: the built-in player plays
-    std::optional<Language> language;// lang=en|ja; none: the browser's language
-    int width = 0, height = 0;       // size=WxH: the canvas's pixels; 0: the page's size
-    std::optional<uint64_t> hold;    // hold=F (with fixed): stop before frame F until told to go on
-    bool offline = false;            // offline=1: the host reports no network
+    std::optional<long> seed;         // seed=N: the random seed instead of the time
+    bool fixed = false;               // fixed=1: fixed steps of 1/60 s and the simulated clock
+    bool fast = false;                // fast=1 (with fixed): many steps per display frame
+    std::optional<int64_t> clock;     // clock=EPOCH: the simulated clock's start
+    std::string script;               // script=NAME: scripted input from the server's scripts/NAME
+    bool autoplay = false;            // autoplay=1: the built-in player plays
+    std::optional<Language> language; // lang=en|ja; none: the browser's language
+    int width = 0, height = 0;        // size=WxH: the canvas's pixels; 0: the page's size
+    std::optional<uint64_t> hold;     // hold=F (with fixed): stop before frame F until told to go on
+    bool offline = false;             // offline=1: the host reports no network
 
     std::vector<std::string> problems; // one line each, without a line break
 

@@ -1,11 +1,13 @@
 #include "host/web/WebPageApi.h"
 
 #include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "game/CSettings.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
+#include "game/main/MainButtonNode.h"
 #include "host/web/WebProgram.h"
 
 #include <emscripten.h>
@@ -81,6 +83,18 @@ EMSCRIPTEN_KEEPALIVE int pennow_idle_items(double* out, int max) {
         if (p->designToClient(at.x, at.y, out[2 * n], out[2 * n + 1])) ++n;
     }
     return n;
+}
+
+// The room's menu button (0) or album button (1) as a client point; false outside the room.
+EMSCRIPTEN_KEEPALIVE int pennow_room_button(int which, double* out) {
+    GameMainLayer* room = GameMainLayer::Current();
+    engine::WebPlatform* p = Platform();
+    if (!room || !room->isRunning() || !p || !room->GetMainButton()) return 0;
+    engine::Sprite* button = room->GetMainButton()->GetButton(which == 0 ? MainButtonNode::kButtonMenu
+                                                                         : MainButtonNode::kButtonAlbum);
+    if (!button || !button->getParent()) return 0;
+    const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    return p->designToClient(at.x, at.y, out[0], out[1]) ? 1 : 0;
 }
 
 // A design point (origin bottom left) as a client point; false when the canvas has no size.

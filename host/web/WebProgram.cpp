@@ -31,11 +31,13 @@ WebProgram* WebProgram::Current() {
 }
 
 WebProgram::WebProgram(WebOptions options, std::string origin, std::string browserLanguage)
-    : m_options(std::move(options)), m_origin(std::move(origin)), m_browserLanguage(std::move(browserLanguage)) {}
+    : m_options(std::move(options)), m_origin(std::move(origin)),
+      m_browserLanguage(std::move(browserLanguage)) {}
 
 WebProgram::~WebProgram() = default;
 
-void WebProgram::Main(const std::string& query, const std::string& origin, const std::string& browserLanguage) {
+void WebProgram::Main(const std::string& query, const std::string& origin,
+                      const std::string& browserLanguage) {
     WebOptions options = WebOptions::FromQuery(query);
     for (const std::string& problem : options.problems)
         std::fprintf(stderr, "pennow: address: %s\n", problem.c_str());
@@ -49,16 +51,20 @@ void WebProgram::SetAutoplay(bool on) {
         m_player.reset();
         return;
     }
-    if (!m_player) m_player = std::make_unique<AutoPlayer>(uint32_t(m_options.seed.value_or(long(GameClock::Now()))));
+    if (!m_player)
+        m_player = std::make_unique<AutoPlayer>(uint32_t(m_options.seed.value_or(long(GameClock::Now()))));
 }
 
 void WebProgram::Start(bool storageReady) {
     if (!storageReady)
-        std::fprintf(stderr, "pennow: this browser keeps nothing for the page; the game plays without lasting saves\n");
+        std::fprintf(
+            stderr,
+            "pennow: this browser keeps nothing for the page; the game plays without lasting saves\n");
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(kAssetsDir);
     files->setWritablePath(kDataDir);
-    m_storeExisted = engine::FileUtils::isRegularFile(std::string(kDataDir) + "/" + engine::KeyValueStore::kFileName);
+    m_storeExisted =
+        engine::FileUtils::isRegularFile(std::string(kDataDir) + "/" + engine::KeyValueStore::kFileName);
 
     // Fixed and scripted runs keep their own time, so that they replay exactly and a script's
     // sleep can move it; a plain page follows the system clock.
@@ -73,13 +79,14 @@ void WebProgram::Start(bool storageReady) {
     WebHost::Config config;
     config.assetsDir = kAssetsDir;
     config.dataDir = kDataDir;
-    config.language = m_options.language
-                          ? (*m_options.language == WebOptions::Language::Japanese ? WebHost::Language::Japanese
-                                                                                    : WebHost::Language::English)
-                          : WebHost::LanguageOfTag(m_browserLanguage);
+    config.language = m_options.language ? (*m_options.language == WebOptions::Language::Japanese
+                                                ? WebHost::Language::Japanese
+                                                : WebHost::Language::English)
+                                         : WebHost::LanguageOfTag(m_browserLanguage);
     config.offline = m_options.offline;
     m_host = std::make_unique<WebHost>(config);
-    if (!m_host->LoadProblems().empty()) std::fprintf(stderr, "pennow: texts: %s", m_host->LoadProblems().c_str());
+    if (!m_host->LoadProblems().empty())
+        std::fprintf(stderr, "pennow: texts: %s", m_host->LoadProblems().c_str());
     HostBridge::SetCurrent(m_host.get());
     WebHost* host = m_host.get();
     CSettingsBase::SetNoticeSink([host](const CSettingsBase::SaveNotice& n) {

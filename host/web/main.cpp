@@ -6,7 +6,9 @@
 #include <string>
 
 EM_JS(char*, pennow_page_text, (int which), {
-    var t = which == 0 ? window.location.search : which == 1 ? window.location.origin : (navigator.language || '');
+    var t = which == 0   ? window.location.search
+            : which == 1 ? window.location.origin
+                         : (navigator.language || "");
     return allocateUTF8(t);
 });
 

@@ -82,6 +82,11 @@
       var r = withDoubles(2, function (ptr) { return call('pennow_design_to_client', x, y, ptr); });
       return r.count ? r.values : null;
     },
+    // The room's menu ('menu') or album ('album') button as a client point; null outside the room.
+    roomButton: function (which) {
+      var r = withDoubles(2, function (ptr) { return call('pennow_room_button', which === 'album' ? 1 : 0, ptr); });
+      return r.count ? r.values : null;
+    },
     money: function () { return call('pennow_money'); },
     point: function () { return call('pennow_point'); },
     storeCopies: function () { return call('pennow_store_copies'); },

@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #include "engine/core/Director.h"
+#include "engine/platform/web/WebStorage.h"
 #include "engine/render/gles2/Gles2RenderBackend.h"
 
 #include <emscripten.h>
@@ -34,10 +35,12 @@ EM_JS(void, pennow_canvas_rect, (const char* selector, double* out), {
 
 // html5.h has no page-lifecycle events: pagehide is the last moment a closing tab gives.
 EM_JS(void, pennow_listen_page_lifecycle, (), {
-    window.addEventListener('pagehide', function() { Module['_pennow_web_page_hidden'](); });
-    window.addEventListener('pageshow', function(e) {
-        if (e.persisted) Module['_pennow_web_page_shown']();
-    });
+    window.addEventListener(
+        'pagehide', function() { Module['_pennow_web_page_hidden'](); });
+    window.addEventListener(
+        'pageshow', function(e) {
+            if (e.persisted) Module['_pennow_web_page_shown']();
+        });
 });
 
 EM_JS(int, pennow_document_hidden, (), { return document.visibilityState == 'hidden' ? 1 : 0; });
@@ -93,8 +96,8 @@ bool WebPlatform::open() {
     emscripten_get_canvas_element_size(canvas, &pw, &ph);
     auto backend = Gles2RenderBackend::create(pw, ph);
     if (!backend) return false;
-    std::printf("pennow: drawing with %s on a %d x %d canvas\n", Gles2RenderBackend::describeContext().c_str(),
-                pw, ph);
+    std::printf("pennow: drawing with %s on a %d x %d canvas\n",
+                Gles2RenderBackend::describeContext().c_str(), pw, ph);
     m_backend = backend.get();
     Director* director = Director::shared();
     director->setRenderBackend(std::move(backend));
@@ -138,15 +141,16 @@ void WebPlatform::installCallbacks() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebPlatform::onVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebPlatform::onResize);
-    emscripten_set_webglcontextlost_callback(
-        canvas, this, EM_TRUE, [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
-    emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
-        auto* p = static_cast<WebPlatform*>(self);
-        // The context keeps its handle; everything made in it is gone and uploads again.
-        emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p->m_context));
-        if (p->m_backend) p->m_backend->contextLost();
-        return EM_TRUE;
-    });
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE,
+                                             [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
+    emscripten_set_webglcontextrestored_callback(
+        canvas, this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+            auto* p = static_cast<WebPlatform*>(self);
+            // The context keeps its handle; everything made in it is gone and uploads again.
+            emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p->m_context));
+            if (p->m_backend) p->m_backend->contextLost();
+            return EM_TRUE;
+        });
     pennow_listen_page_lifecycle();
 }
 
@@ -244,6 +248,8 @@ void WebPlatform::enterForeground(Application& app) {
 
 void WebPlatform::pageHidden() {
     if (m_app && !m_finished) enterBackground(*m_app);
+    // The save the background made, and anything still waiting, go now: no later task runs.
+    WebStorage::persistNow();
 }
 
 void WebPlatform::pageShown() {

@@ -15,33 +15,45 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
         Module['_pennow_web_storage_ready'](0);
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) console.error('pennow: the saved game cannot be read from this browser: ' + err);
-        Module['_pennow_web_storage_ready'](err ? 0 : 1);
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err) console.error('pennow: the saved game cannot be read from this browser: ' + err);
+            Module['_pennow_web_storage_ready'](err ? 0 : 1);
+        });
 });
 
-// One copy at a time: a request during a copy marks another to follow.
-EM_JS(void, pennow_storage_persist, (), {
-    var s = Module['pennowStorage'] || (Module['pennowStorage'] = {running : false, again : false});
-    if (s.running) {
-        s.again = true;
+// One copy at a time, started after the current task: the save that asked for it finishes first
+// (it still moves and removes files after its flush). A copy that met a file changing under it
+// is tried again; a request during a copy marks another to follow. `now` starts one at once, for
+// a page being closed that runs no later task.
+EM_JS(void, pennow_storage_persist, (int now), {
+    var s = Module['pennowStorage'] ||
+            (Module['pennowStorage'] = {running : false, again : false, timer : null, tries : 0});
+    s.again = true;
+    var run = function() {
+        s.timer = null;
+        s.running = true;
+        s.again = false;
+        FS.syncfs(
+            false, function(err) {
+                s.running = false;
+                if (err && s.tries < 3) {
+                    s.tries++;
+                    s.timer = setTimeout(run, 50);
+                    return;
+                }
+                s.tries = 0;
+                if (err) console.error('pennow: the game could not be kept in this browser: ' + err);
+                Module['_pennow_web_storage_copied'](err ? 0 : 1);
+                if (s.again && !s.timer) s.timer = setTimeout(run, 0);
+            });
+    };
+    if (now) {
+        if (s.timer) clearTimeout(s.timer);
+        run();
         return;
     }
-    s.running = true;
-    var run = function() {
-        s.again = false;
-        FS.syncfs(false, function(err) {
-            if (err) console.error('pennow: the game could not be kept in this browser: ' + err);
-            Module['_pennow_web_storage_copied'](err ? 0 : 1);
-            if (s.again) {
-                run();
-            } else {
-                s.running = false;
-            }
-        });
-    };
-    run();
+    if (!s.running && !s.timer) s.timer = setTimeout(run, 0);
 });
 
 namespace {
@@ -77,7 +89,11 @@ void WebStorage::mount(const std::string& folder, std::function<void(bool ok)> r
 }
 
 void WebStorage::persist() {
-    pennow_storage_persist();
+    pennow_storage_persist(0);
+}
+
+void WebStorage::persistNow() {
+    pennow_storage_persist(1);
 }
 
 int WebStorage::completedCopies() {

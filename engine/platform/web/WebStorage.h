@@ -13,9 +13,12 @@ public:
     // Mounts `folder` and fills it from the database; `ready(ok)` runs once that is done (false:
     // nothing could be read, the folder starts empty and the game still runs).
     static void mount(const std::string& folder, std::function<void(bool ok)> ready);
-    // Copies the folder to the database. A copy asked for while one runs follows it, so the
-    // last state always lands.
+    // Copies the folder to the database, once the current task is done. A copy asked for while
+    // one runs follows it, so the last state always lands.
     static void persist();
+    // The same, started before this call returns: for a page being closed, which runs no later
+    // task.
+    static void persistNow();
     // Copies that completed, and the ones that failed (for tests and the console).
     static int completedCopies();
     static int failedCopies();
