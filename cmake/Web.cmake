@@ -65,9 +65,22 @@ add_executable(pennow ${WEB_HOST_SOURCES})
 target_include_directories(pennow SYSTEM PRIVATE ${WEB_INCLUDE})
 target_link_libraries(pennow PRIVATE pennow_host_common)
 set_target_properties(pennow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-file(GLOB_RECURSE PENNOW_ASSET_FILES CONFIGURE_DEPENDS ${PENNOW_ASSETS_DIR}/*)
+file(GLOB_RECURSE PENNOW_ASSET_FILES CONFIGURE_DEPENDS ${PENNOW_ASSETS_DIR}/*.png ${PENNOW_ASSETS_DIR}/*.ogg
+     ${PENNOW_ASSETS_DIR}/*.xml ${PENNOW_ASSETS_DIR}/*.conf)
+set(PENNOW_FONT_LATIN /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
+set(PENNOW_FONT_JAPANESE /usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf)
+foreach(font ${PENNOW_FONT_LATIN} ${PENNOW_FONT_JAPANESE})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is missing: scripts/setup installs the fonts")
+  endif()
+endforeach()
 target_link_options(pennow PRIVATE
   "SHELL:--preload-file ${PENNOW_ASSETS_DIR}@/assets"
+  # The assets folder is also a CMake binary folder: its build files stay out.
+  "SHELL:--exclude-file */CMakeFiles" "SHELL:--exclude-file *.cmake" "SHELL:--exclude-file */Makefile"
+  # The texts' faces (assets/fonts/fonts.conf names them), handed to the browser from fonts/ beside it.
+  "SHELL:--preload-file ${PENNOW_FONT_LATIN}@/assets/fonts/Quicksand-Bold.ttf"
+  "SHELL:--preload-file ${PENNOW_FONT_JAPANESE}@/assets/fonts/MTLmr3m.ttf"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web

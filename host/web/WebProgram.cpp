@@ -8,6 +8,8 @@
 #include "engine/core/Director.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
+#include "engine/render/FontRasterizer.h"
+#include "engine/render/web/WebFontRasterizer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
@@ -24,6 +26,8 @@
 
 namespace {
 WebProgram* s_program = nullptr;
+constexpr const char* kFontRules = "fonts.conf";
+constexpr int kFontWaitMs = 5000;
 } // namespace
 
 WebProgram* WebProgram::Current() {
@@ -129,6 +133,24 @@ void WebProgram::Start(bool storageReady) {
     if (m_script) m_runner = std::make_unique<ScriptRunner>(*m_script, *m_platform, m_app->AsApplication());
     SetAutoplay(m_options.autoplay);
 
+    // The browser loads the texts' faces on its own time; the first text waits for them.
+    engine::FontRasterizer::shared()->addFontConfigFile(files->fullPathForFilename(kFontRules));
+    WaitForFonts(0);
+}
+
+void WebProgram::WaitForFonts(int waitedMs) {
+    if (!engine::WebFontRasterizer::fontsReady() && waitedMs < kFontWaitMs) {
+        emscripten_async_call([](void* ms) { s_program->WaitForFonts(int(intptr_t(ms))); },
+                              reinterpret_cast<void*>(intptr_t(waitedMs + 50)), 50);
+        return;
+    }
+    if (!engine::WebFontRasterizer::fontsReady())
+        std::fprintf(stderr, "pennow: the texts' fonts did not load in %d s; the browser's own are used\n",
+                     kFontWaitMs / 1000);
+    Launch();
+}
+
+void WebProgram::Launch() {
     auto beforeFrame = [this](uint64_t frame) {
         using Go = engine::WebPlatform::FrameGo;
         if (m_options.fixed) {

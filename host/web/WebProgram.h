@@ -43,6 +43,9 @@ public:
 private:
     WebProgram(WebOptions options, std::string origin, std::string browserLanguage);
     void Start(bool storageReady);
+    // Polls until the browser loaded the font files (or gave up), then launches.
+    void WaitForFonts(int waitedMs);
+    void Launch();
 
     WebOptions m_options;
     std::string m_origin;

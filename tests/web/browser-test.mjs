@@ -33,7 +33,7 @@ const SCRIPT = `# The browser test's run (tests/web/browser-test.mjs)
 // Pictures may differ a little: the GL ES 2 backend against the software renderer, and the
 // browser's text drawing against the desktop's fonts.
 const CHANNEL_TOLERANCE = 48;
-const MAX_DIFFERING = 0.03;
+const MAX_DIFFERING = 0.01;
 
 let failures = 0;
 function check(ok, what) {
