@@ -73,7 +73,7 @@ EM_JS(int, pennow_text_begin, (const char* css, int width, int height), {
     }
 });
 
-// Whole-pixel advances of each code point, as the desktop's hinted glyph metrics are.
+// Whole-pixel advances of each code point, rounded as FreeType does: to 1/64 pixel, then to a pixel.
 EM_JS(void, pennow_text_measure, (const int* codepoints, int count, int* advances), {
     var T = globalThis.pennowText;
     var cache = T.advances[T.css] = T.advances[T.css] || {};
@@ -81,11 +81,39 @@ EM_JS(void, pennow_text_measure, (const int* codepoints, int count, int* advance
         var cp = HEAP32[(codepoints >> 2) + i];
         var a = cache[cp];
         if (a === undefined) {
-            a = Math.round(T.ctx.measureText(String.fromCodePoint(cp)).width);
+            a = Math.floor((Math.round(T.ctx.measureText(String.fromCodePoint(cp)).width * 64) + 32) / 64);
             cache[cp] = a;
         }
         HEAP32[(advances >> 2) + i] = a;
     }
+});
+
+// The kerning between each code point and the next, in 1/64 pixel: what the pair measures beyond
+// its two characters (the browser shapes with HarfBuzz, as SDL_ttf does on the desktop).
+EM_JS(void, pennow_text_kerning, (const int* codepoints, int count, int* kerning), {
+    var T = globalThis.pennowText;
+    var cache = T.pairs = T.pairs || {};
+    var pairs = cache[T.css] = cache[T.css] || {};
+    var width = function(s) { return T.ctx.measureText(s).width; };
+    for (var i = 0; i + 1 < count; i++) {
+        var a = HEAP32[(codepoints >> 2) + i], b = HEAP32[(codepoints >> 2) + i + 1];
+        var key = a + ',' + b;
+        var k = pairs[key];
+        if (k === undefined) {
+            var sa = String.fromCodePoint(a), sb = String.fromCodePoint(b);
+            k = Math.round((width(sa + sb) - width(sa) - width(sb)) * 64);
+            pairs[key] = k;
+        }
+        HEAP32[(kerning >> 2) + i] = k;
+    }
+    if (count > 0) HEAP32[(kerning >> 2) + count - 1] = 0;
+});
+
+// How far a character's ink reaches left of its origin, in whole pixels (0 when it does not).
+EM_JS(int, pennow_text_left_overhang, (int codepoint), {
+    var T = globalThis.pennowText;
+    var left = T.ctx.measureText(String.fromCodePoint(codepoint)).actualBoundingBoxLeft;
+    return left > 0.01 ? Math.ceil(left - 0.01) : 0;
 });
 
 // Ascent and descent of the font as a whole, for a family whose file is not known here.
@@ -157,6 +185,7 @@ bool isWide(uint32_t cp) {
 struct Glyph {
     uint32_t cp;
     int advance;
+    int kernAfter = 0; // 1/64 pixel, with the character that follows in the text
 };
 using Line = std::vector<Glyph>;
 
@@ -342,6 +371,8 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
         codepoints.push_back(int(nextCodepoint(rq.text, i)));
     std::vector<int> advances(codepoints.size());
     pennow_text_measure(codepoints.data(), int(codepoints.size()), advances.data());
+    std::vector<int> kerning(codepoints.size());
+    pennow_text_kerning(codepoints.data(), int(codepoints.size()), kerning.data());
 
     std::vector<Line> lines(1);
     int wrapWidth = int(std::lround(rq.dimensions.width));
@@ -350,7 +381,7 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
             lines.emplace_back();
             continue;
         }
-        lines.back().push_back({uint32_t(codepoints[i]), advances[i]});
+        lines.back().push_back({uint32_t(codepoints[i]), advances[i], kerning[i]});
         if (wrapWidth > 0) wrapLast(lines, wrapWidth);
     }
 
@@ -376,13 +407,21 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
         int x = rq.hAlign == TextHAlign::Left    ? 0
                 : rq.hAlign == TextHAlign::Right ? imgW - w
                                                  : (imgW - w) / 2;
-        // Character by character at the desktop's whole-pixel advances: the browser's own spacing
-        // is fractional and would shift a centred line by a pixel or two.
-        for (const Glyph& g : line) {
+        // Character by character where the desktop puts them: whole-pixel advances for the line's
+        // width, kerning only inside the drawing, positions rounded down (the browser's own spacing
+        // is fractional and would shift a centred line by a pixel or two).
+        int kern = 0; // 1/64 pixel
+        // Like SDL_ttf, a first character whose ink reaches left of the origin (a "j") moves the
+        // line right instead of being cut.
+        x += pennow_text_left_overhang(int(line.front().cp));
+        for (size_t k = 0; k < line.size(); ++k) {
+            const Glyph& g = line[k];
             std::string utf8;
             appendUtf8(utf8, g.cp);
-            pennow_text_draw(utf8.c_str(), x, top + int(li) * lineSkip + ascent);
+            int dx = kern >= 0 ? kern / 64 : -((-kern + 63) / 64);
+            pennow_text_draw(utf8.c_str(), x + dx, top + int(li) * lineSkip + ascent);
             x += g.advance;
+            kern += g.kernAfter;
         }
     }
     Image image = Image::Uninitialized(imgW, imgH);
