@@ -409,13 +409,17 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
                                                  : (imgW - w) / 2;
         // Character by character where the desktop puts them: whole-pixel advances for the line's
         // width, kerning only inside the drawing, positions rounded down (the browser's own spacing
-        // is fractional and would shift a centred line by a pixel or two).
-        int kern = 0; // 1/64 pixel
-        // Like SDL_ttf, a first character whose ink reaches left of the origin (a "j") moves the
-        // line right instead of being cut.
-        x += pennow_text_left_overhang(int(line.front().cp));
+        // is fractional and would shift a centred line by a pixel or two). The desktop draws runs
+        // of one font at a time: no kerning across them, and a run whose first character's ink
+        // reaches left of its origin (a "j") moves right instead of being cut. Wide characters come
+        // from the Japanese face, the others from the Latin one, so a change of width is a new run.
+        int kern = 0; // 1/64 pixel, inside the current run
         for (size_t k = 0; k < line.size(); ++k) {
             const Glyph& g = line[k];
+            if (k == 0 || isWide(g.cp) != isWide(line[k - 1].cp)) {
+                kern = 0;
+                x += pennow_text_left_overhang(int(g.cp));
+            }
             std::string utf8;
             appendUtf8(utf8, g.cp);
             int dx = kern >= 0 ? kern / 64 : -((-kern + 63) / 64);

@@ -10,6 +10,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/HttpResponse.h"
+#include "tests/web/backends/TextCases.h"
 
 #include <emscripten.h>
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -52,10 +54,6 @@ EM_JS(void, page_finish, (int passed), {
 // clang-format on
 
 int s_failures = 0;
-
-// "こんにちは世界"
-constexpr const char* kJapanese =
-    "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C";
 
 void check(bool ok, const std::string& what) {
     std::printf("check %s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -203,53 +201,43 @@ void textChecks() {
     std::string file = fonts->resolveFontFile("Arial");
     check(file.find("Quicksand-Bold.ttf") != std::string::npos, "Arial resolves to Quicksand Bold: " + file);
 
-    // Sizes and inked pixels (alpha over half) the desktop rasterizer (SDL_ttf through
-    // fontconfig, with the same fonts.conf and font files) gives for the same requests. Sizes must
-    // be equal; the ink may differ a little, as two renderers antialias differently.
-    struct Case {
-        const char* name;
-        TextRequest request;
-        int width, height, ink;
-        double inkX, inkY; // the alpha-weighted centre of the ink: where the text sits
-    };
-    auto request = [](const char* text, float px, Size dims, TextHAlign h = TextHAlign::Center,
-                      TextVAlign v = TextVAlign::Center) {
-        TextRequest r;
-        r.text = text;
-        r.fontName = "Arial";
-        r.pixelSize = px;
-        r.dimensions = dims;
-        r.hAlign = h;
-        r.vAlign = v;
-        return r;
-    };
-    Case cases[] = {
-        {"latin", request("Hello, Pennow!", 24, Size{0, 0}), 167, 30, 1033, 80.00, 16.06},
-        {"two lines", request("Hello\nPennow", 24, Size{0, 0}), 89, 60, 984, 42.05, 33.42},
-        {"wrapped",
-         request("The quick brown fox jumps over the lazy dog", 20, Size{160, 0}, TextHAlign::Left), 160, 100,
-         2124, 53.52, 52.70},
-        {"japanese", request(kJapanese, 24, Size{0, 0}), 168, 30, 952, 96.93, 14.55},
-        {"japanese wrapped", request(kJapanese, 24, Size{60, 0}), 60, 120, 952, 30.28, 61.52},
-        {"fixed box", request("OK", 30, Size{120, 80}, TextHAlign::Right, TextVAlign::Bottom), 120, 80, 373,
-         97.82, 61.03},
-    };
-    for (const Case& c : cases) {
+    // Against the desktop rasterizer's pictures of the same requests (SDL_ttf through fontconfig,
+    // with the same fonts.conf and font files): the same size, the ink in the same place, and
+    // alpha close pixel by pixel (two renderers antialias a little differently).
+    std::vector<webtest::TextCase> cases = webtest::textCases();
+    for (const webtest::TextCase& c : cases) {
         Image image = fonts->render(c.request);
-        int ink = coverage(image);
+        std::optional<Image> desktop = Image::load(std::string("/assets/reference/") + c.name + ".png");
+        std::string what = std::string("text \"") + c.name + "\" ";
+        if (!desktop) {
+            check(false, what + "has a desktop picture to compare with");
+            continue;
+        }
         auto [inkX, inkY] = inkCentre(image);
-        std::printf(
-            "text %s: %d x %d, %d inked pixels, ink centre %.2f %.2f (desktop: %d x %d, %d, %.2f %.2f)\n",
-            c.name, image.width, image.height, ink, inkX, inkY, c.width, c.height, c.ink, c.inkX, c.inkY);
-        check(image.width == c.width && image.height == c.height,
-              std::string("text \"") + c.name + "\" has the desktop's size");
-        check(std::abs(ink - c.ink) <= c.ink / 8,
-              std::string("text \"") + c.name + "\" inks about as much as the desktop");
-        check(allWhite(image), std::string("text \"") + c.name + "\" is white with alpha");
-        check(std::abs(inkX - c.inkX) <= 1.0 && std::abs(inkY - c.inkY) <= 1.0,
-              std::string("text \"") + c.name + "\" sits where the desktop puts it (baseline, alignment)");
+        auto [deskX, deskY] = inkCentre(*desktop);
+        std::printf("text %s: %d x %d, ink centre %.2f %.2f (desktop: %d x %d, %.2f %.2f)\n", c.name,
+                    image.width, image.height, inkX, inkY, desktop->width, desktop->height, deskX, deskY);
+        check(allWhite(image), what + "is white with alpha");
+        if (image.width != desktop->width || image.height != desktop->height) {
+            check(false, what + "has the desktop's size");
+            continue;
+        }
+        check(std::abs(inkX - deskX) <= 1.0 && std::abs(inkY - deskY) <= 1.0,
+              what + "sits where the desktop puts it (baseline, alignment)");
+        double sum = 0;
+        int far = 0;
+        for (size_t i = 3; i < image.rgba.size(); i += 4) {
+            int d = std::abs(int(image.rgba[i]) - int(desktop->rgba[i]));
+            sum += d;
+            far += d > 64;
+        }
+        size_t pixels = image.rgba.size() / 4;
+        double mean = sum / double(pixels), farShare = double(far) / double(pixels);
+        std::printf("text %s: mean alpha difference %.2f, %.2f %% of pixels differ by over 64\n", c.name,
+                    mean, farShare * 100);
+        check(mean <= 8 && farShare <= 0.02, what + "matches the desktop's pixels");
     }
-    Image box = fonts->render(cases[5].request);
+    Image box = fonts->render(cases[5].request); // "OK", right and bottom in 120 x 80
     // Right and bottom aligned: the left column and the top row stay clear.
     bool leftClear = true, topClear = true;
     for (int y = 0; y < box.height; ++y)
@@ -257,7 +245,9 @@ void textChecks() {
     for (int x = 0; x < box.width; ++x)
         topClear = topClear && box.pixel(x, 0)[3] == 0;
     check(leftClear && topClear && coverage(box) > 0, "right and bottom alignment");
-    check(fonts->render(request("", 24, Size{0, 0})).empty(), "an empty text is an empty picture");
+    TextRequest empty = cases[0].request;
+    empty.text.clear();
+    check(fonts->render(empty).empty(), "an empty text is an empty picture");
 }
 
 void httpChecks() {
