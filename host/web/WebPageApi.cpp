@@ -97,6 +97,16 @@ EMSCRIPTEN_KEEPALIVE int pennow_room_button(int which, double* out) {
     return p->designToClient(at.x, at.y, out[0], out[1]) ? 1 : 0;
 }
 
+// Whether the room shows its menu; and whether it is in free play (nothing opening or open).
+EMSCRIPTEN_KEEPALIVE int pennow_menu_open() {
+    GameMainLayer* room = GameMainLayer::Current();
+    return room && room->isRunning() && room->GetState() == GameMainLayer::kStateMenu ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int pennow_free_play() {
+    GameMainLayer* room = GameMainLayer::Current();
+    return room && room->isRunning() && room->GetState() == GameMainLayer::kStateGame ? 1 : 0;
+}
+
 // A design point (origin bottom left) as a client point; false when the canvas has no size.
 EMSCRIPTEN_KEEPALIVE int pennow_design_to_client(double x, double y, double* out) {
     engine::WebPlatform* p = Platform();

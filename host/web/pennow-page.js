@@ -87,6 +87,9 @@
       var r = withDoubles(2, function (ptr) { return call('pennow_room_button', which === 'album' ? 1 : 0, ptr); });
       return r.count ? r.values : null;
     },
+    menuOpen: function () { return call('pennow_menu_open') === 1; },
+    // The room in free play: no menu, album, letter or talk opening or open.
+    freePlay: function () { return call('pennow_free_play') === 1; },
     money: function () { return call('pennow_money'); },
     point: function () { return call('pennow_point'); },
     storeCopies: function () { return call('pennow_store_copies'); },

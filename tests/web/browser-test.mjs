@@ -65,7 +65,8 @@ const pageUrl = `${args.url}?${query}`;
 const browser = await chromium.launchPersistentContext(join(args.work, 'profile'), {
   executablePath: process.env.PENNOW_CHROMIUM || '/usr/bin/chromium',
   headless: true,
-  viewport: { width: 400, height: 600 },
+  viewport: { width: 600, height: 600 }, // the canvas sits 100 pixels in: client points need its offset
+  hasTouch: true,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 const page = browser.pages()[0] || (await browser.newPage());
@@ -84,6 +85,12 @@ async function waitFor(what, fn, timeoutMs = 60000, arg = undefined) {
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
     await page.waitForTimeout(50);
   }
+}
+
+// Whether an idle item still lies at the client point (the one tapped, when it was not collected).
+async function idleItemAt(x, y) {
+  const items = await page.evaluate(() => window.pennow.items());
+  return items.some(([ix, iy]) => Math.abs(ix - x) < 1 && Math.abs(iy - y) < 1);
 }
 
 async function stepTo(frame) {
@@ -142,16 +149,47 @@ try {
     await page.evaluate(() => window.pennow.hold(null));
     const after = await waitFor('the item to be collected', (b) => window.pennow.point() > b && window.pennow.point(), 20000, before)
       .catch(() => before);
-    check(after > before, `clicking the item at (${x.toFixed(0)}, ${y.toFixed(0)}) raised the points from ${before} to ${after}`);
+    check(after > before && !(await idleItemAt(x, y)),
+          `clicking the item at (${x.toFixed(0)}, ${y.toFixed(0)}) collected it and raised the points from ${before} to ${after}`);
   }
+
+  // --- a finger: a press the system cancels opens nothing, a tap collects ---
+  await stepTo(frame = Math.max(frame, await page.evaluate(() => window.pennow.frame())) + 1);
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const menuButton = await page.evaluate(() => window.pennow.roomButton('menu'));
+  if (check(menuButton !== null && (await page.evaluate(() => window.pennow.freePlay())), 'the room in free play shows its menu button')) {
+    // The menu opens on its button's release; a cancel releases it without firing.
+    await touch('touchStart', [{ x: menuButton[0], y: menuButton[1], id: 5 }]);
+    await stepTo(++frame);
+    await touch('touchCancel', []);
+    await stepTo((frame += 120));
+    check(await page.evaluate(() => window.pennow.freePlay()), 'a cancelled touch on the menu button opened nothing');
+  }
+  const fingerItems = await page.evaluate(() => window.pennow.items());
+  if (check(fingerItems.length > 0, `the room still has ${fingerItems.length} idle items`)) {
+    const [x, y] = fingerItems[0];
+    const pointsBefore = await page.evaluate(() => window.pennow.point());
+    await touch('touchStart', [{ x, y, id: 6 }]);
+    await stepTo(++frame);
+    await touch('touchEnd', []);
+    await stepTo(++frame);
+    await page.evaluate(() => window.pennow.hold(null));
+    const afterTap = await waitFor('the item to be collected', (b) => window.pennow.point() > b && window.pennow.point(), 20000, pointsBefore)
+      .catch(() => pointsBefore);
+    check(afterTap > pointsBefore && !(await idleItemAt(x, y)),
+          `a finger's tap on the item collected it and raised the points from ${pointsBefore} to ${afterTap}`);
+  }
+  await cdp.detach();
 
   // --- the save reaches the browser's storage; a reload finds it ---
   const copies = await page.evaluate(() => window.pennow.storeCopies());
   const menu = await page.evaluate(() => window.pennow.roomButton('menu'));
-  check(menu !== null, 'the room shows its menu button');
   if (menu) {
     // Opening the menu saves the game.
     await page.mouse.click(menu[0], menu[1]);
+    await waitFor('the menu to open', () => window.pennow.menuOpen(), 20000).catch(() => {});
+    check(await page.evaluate(() => window.pennow.menuOpen()), 'a click on the menu button opened the menu');
     await waitFor('the save to reach the browser storage', (c) => window.pennow.storeCopies() > c, 20000, copies).catch(() => {});
   }
   const saved = await page.evaluate(() => ({ point: window.pennow.point(), money: window.pennow.money(),

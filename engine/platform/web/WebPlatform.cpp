@@ -328,8 +328,9 @@ int WebPlatform::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         touches.emplace_back(id, p->clientToDesign(double(t.clientX), double(t.clientY)));
     }
     if (!touches.empty()) Director::shared()->queueTouches(phase, std::move(touches));
-    // Handled here: no emulated mouse events, no scrolling or zooming of the page.
-    return EM_TRUE;
+    // Handled here: no emulated mouse events, no scrolling or zooming of the page. A cancel
+    // cannot be prevented (the browser says so when asked).
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 int WebPlatform::onKey(int, const EmscriptenKeyboardEvent* e, void*) {
