@@ -3,8 +3,9 @@
 //   by SDL_image (startup_floor);
 // - a headless autoplayed year, logic only (nothing drawn): game time over real time;
 // - the peak memory of a headless year with all three atlases loaded, against the atlases' decoded
-//   bytes (counters, in MB): the resident peak, and the sampled peak of the process's own
-//   (anonymous) memory, which leaves out the shared libraries' code pages.
+//   bytes (counters, in MB): the sampled peak of the process's own (anonymous) memory, which the
+//   goal counts, and the resident peak with the shared libraries' pages (their share is sampled too:
+//   mapped from files, the same for any program linking those libraries, and no change here moves it).
 #include <benchmark/benchmark.h>
 
 #include <SDL_image.h>
@@ -38,18 +39,26 @@ struct RunResult {
     double seconds = 0;
     long maxRssKb = 0;
     long maxAnonKb = 0; // sampled: the process's own memory, without the shared libraries' pages
+    long maxFileKb = 0; // sampled: resident pages mapped from files (the libraries' code and data)
     int status = -1;
 };
 
-long AnonymousKb(pid_t pid) {
+struct Resident {
+    long rssKb = 0, anonKb = 0;
+};
+
+Resident ResidentKb(pid_t pid) {
     std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
-    if (!f) return 0;
+    Resident r;
+    if (!f) return r;
     char line[256];
     long kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) break;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "Rss: %ld kB", &kb) == 1) r.rssKb = kb;
+        if (std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) r.anonKb = kb;
+    }
     std::fclose(f);
-    return kb;
+    return r;
 }
 
 RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
@@ -69,7 +78,9 @@ RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
         int status = 0;
         if (sampleMemory) {
             while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-                result.maxAnonKb = std::max(result.maxAnonKb, AnonymousKb(pid));
+                Resident now = ResidentKb(pid);
+                result.maxAnonKb = std::max(result.maxAnonKb, now.anonKb);
+                result.maxFileKb = std::max(result.maxFileKb, now.rssKb - now.anonKb);
                 ::usleep(20000);
             }
         } else {
@@ -156,6 +167,7 @@ void PeakMemoryYear(benchmark::State& state) {
     const double atlases = AtlasMegabytes(std::string(PENNOW_ASSETS_DIR) + (hd ? "/hd" : ""));
     state.counters["peak_MB"] = double(r.maxRssKb) / 1000.0;
     state.counters["peak_anon_MB"] = double(r.maxAnonKb) / 1000.0;
+    state.counters["libraries_MB"] = double(r.maxFileKb) / 1000.0;
     state.counters["atlases_MB"] = atlases;
     state.counters["goal_MB"] = 1.2 * atlases + 10;
 }

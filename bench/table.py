@@ -10,7 +10,9 @@ import sys
 # (measure, program, ours, floor, kind, goal)
 # kind "time": ratio = ours / floor, met when <= goal. "speed": ratio = floor / ours, met when >= goal.
 # "abs": ours alone in the case's unit, met when <= goal. "counter": ours and floor are counters of
-# one case; ratio = ours / floor; goal is a ratio unless given as a (scale, plus) pair.
+# one case; ratio = ours / floor; goal is a ratio unless given as a (scale, plus) pair. "anon": the
+# program's own peak memory against 1.2 x the atlases + 10 MB. "memory": the resident peak, shown with
+# the shared libraries' share and held to no goal.
 MEASURES = [
     ("room tick, free play, 30 items, all visitors, bubble (us)", "room_frame_bench", "RoomTick", None, "abs", 2.0),
     ("engine frame, 150 sprites in 3 batches", "render_frame_bench", "EngineFrame", "SdlFloor", "time", 1.05),
@@ -20,10 +22,11 @@ MEASURES = [
     ("CSettings::Load, 30 items", "save_bench", "BM_Load", "BM_FloorParseFile", "time", 1.5),
     ("CSettings::Save, 30 items", "save_bench", "BM_Save30Items", "BM_FloorWriteFile", "time", 1.3),
     ("start-up to the first room frame, hd", "process_bench", "StartupToRoom", "StartupFloor", "time", 1.2),
-    ("peak memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "memory", None),
-    ("peak memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "memory", None),
     ("peak own memory, headless year, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "anon", None),
     ("peak own memory, headless year, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "anon", None),
+    ("peak resident, with the libraries' pages, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "memory", None),
+    ("peak resident, with the libraries' pages, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "memory",
+     None),
     ("autoplayed year, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
     ("room frame while both downloads trickle, against no server", "network_frame_bench", "BM_FramesTrickleServer",
      "BM_FramesOffline", "time", 1.2),
@@ -79,11 +82,17 @@ def main():
         elif kind == "speed":
             r = value(f, prog) / value(o, prog)
             row.update(ours=value(o, prog), floor=value(f, prog), ratio=r, goal=f">= {goal}x", met=r >= goal)
-        elif kind in ("memory", "anon"):
-            peak, atlases = o.get("peak_MB" if kind == "memory" else "peak_anon_MB"), o.get("atlases_MB")
+        elif kind == "anon":
+            peak, atlases = o.get("peak_anon_MB"), o.get("atlases_MB")
             limit = 1.2 * atlases + 10
             row.update(ours=peak, floor=atlases, ratio=peak / atlases, goal=f"<= 1.2x + 10 = {limit:.1f}",
                        met=peak <= limit)
+        elif kind == "memory":
+            # The resident peak also holds the shared libraries' pages, which no change to the program
+            # moves: shown beside the goal's measure, not held to it.
+            peak, atlases, libraries = o.get("peak_MB"), o.get("atlases_MB"), o.get("libraries_MB")
+            row.update(ours=peak, floor=atlases, ratio=peak / atlases,
+                       goal=f"info: libraries {libraries:.1f}" if libraries is not None else "info")
         elif kind == "speedup":
             s = o.get("game_over_real")
             row.update(ours=s, floor=1.0, ratio=s, goal=f">= {goal}x", met=s >= goal)

@@ -6,8 +6,14 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstdio>
+
+LaunchLayerBase::~LaunchLayerBase() {
+    engine::TextureCache* cache = engine::TextureCache::shared();
+    if (engine::Texture2D* splash = cache->textureForKey("Default.png")) cache->removeTexture(splash);
+}
 
 bool LaunchLayerBase::init() {
     if (!LayerBase::init()) return false;

@@ -14,6 +14,9 @@ public:
         kStateReplaceScene = 4
     };
 
+    // The splash shows once: its picture leaves the cache with the launch scene.
+    ~LaunchLayerBase() override;
+
     bool init() override;
     void update(float dt) override;
     int GetLaunchState() const { return m_launchState; }

@@ -1,31 +1,17 @@
 // A picture in memory: RGBA, 8 bits a channel, straight alpha, rows top to bottom.
 #pragma once
 
+#include "engine/render/PixelBuffer.h"
+
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace engine {
 
-// Leaves bytes added by a resize uninitialised; a value given explicitly is still written.
-template <class T> struct UninitializedAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
-    UninitializedAllocator() = default;
-    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    template <class U, class... Args> void construct(U* p, Args&&... args) {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void*>(p)) U;
-        else
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t, UninitializedAllocator<uint8_t>> rgba;
+    PixelBuffer rgba;
 
     Image() = default;
     // Transparent black.
@@ -35,7 +21,7 @@ struct Image {
         Image image;
         image.width = w;
         image.height = h;
-        image.rgba.resize(size_t(w) * h * 4);
+        image.rgba = PixelBuffer::Uninitialized(size_t(w) * h * 4);
         return image;
     }
     bool empty() const { return width <= 0 || height <= 0; }

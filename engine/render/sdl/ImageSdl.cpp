@@ -12,11 +12,29 @@
 
 namespace engine {
 
+namespace {
+
+void freeSurface(void* surface) {
+    SDL_FreeSurface(static_cast<SDL_Surface*>(surface));
+}
+
+} // namespace
+
 std::optional<Image> Image::load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return std::nullopt;
-    // Converted straight into the image's own pixels: an atlas is held twice at most while it
-    // loads, never three times.
+    // A picture decoded as RGBA rows without padding (every atlas) keeps SDL_image's own pixels:
+    // an atlas is held once, never copied.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32 && loaded->pitch == loaded->w * 4 &&
+        !SDL_MUSTLOCK(loaded) && loaded->w > 0 && loaded->h > 0) {
+        Image image;
+        image.width = loaded->w;
+        image.height = loaded->h;
+        image.rgba = PixelBuffer::Adopt(static_cast<uint8_t*>(loaded->pixels),
+                                        size_t(loaded->w) * loaded->h * 4, freeSurface, loaded);
+        return image;
+    }
+    // Other layouts are converted into the image's own pixels, held twice at most while they load.
     Image image = Image::Uninitialized(loaded->w, loaded->h);
     bool converted = false;
     if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_MUSTLOCK(loaded))
