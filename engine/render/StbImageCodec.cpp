@@ -1,7 +1,6 @@
 #include "engine/render/StbImageCodec.h"
 
 #include <climits>
-#include <cstring>
 
 // The implementations live in this file only, kept internal so nothing else can clash with them.
 #define STB_IMAGE_IMPLEMENTATION
@@ -55,9 +54,12 @@ std::optional<Image> StbImageCodec::decode(const uint8_t* bytes, size_t size, st
         fail(error, std::string("cannot decode the PNG (") + stbi_failure_reason() + ")");
         return std::nullopt;
     }
-    Image image = Image::Uninitialized(w, h);
-    std::memcpy(image.rgba.data(), pixels, size_t(w) * h * 4);
-    stbi_image_free(pixels);
+    // The decoder's bytes become the picture's: an atlas is held once, never copied.
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba = PixelBuffer::Adopt(
+        pixels, size_t(w) * h * 4, [](void* p) { stbi_image_free(p); }, pixels);
     return image;
 }
 
