@@ -1,6 +1,6 @@
 // Whole runs of the pennow program, each against its floor in the same run:
-// - start-up to the first main-game frame (hd), against SDL's start and the same pictures decoded
-//   by SDL_image (startup_floor);
+// - start-up to the first main-game frame (hd), timed to the end of that frame rather than to the
+//   program's end, against SDL's start and the same pictures decoded by SDL_image (startup_floor);
 // - a headless autoplayed year, logic only (nothing drawn): game time over real time;
 // - the peak memory of a headless year with all three atlases loaded, against the atlases' decoded
 //   bytes (counters, in MB): the sampled peak of the process's own (anonymous) memory, which the
@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,10 @@ Resident ResidentKb(pid_t pid) {
     return r;
 }
 
-RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
+// `untilLine`: the time is taken when the program writes a line starting so on stderr (the end of
+// its last frame), not when it ends, so its way out (a save, closing the audio device, which waits
+// for SDL to drain it) is not counted as start-up.
+RunResult Run(std::vector<std::string> args, bool sampleMemory = false, const char* untilLine = nullptr) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -69,11 +74,33 @@ RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int pipeFds[2] = {-1, -1};
+    if (untilLine && ::pipe(pipeFds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     RunResult result;
     auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    if (!spawned && pipeFds[0] >= 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+    }
+    if (spawned) {
+        std::optional<std::chrono::steady_clock::time_point> marked;
+        if (untilLine && pipeFds[0] >= 0) {
+            ::close(pipeFds[1]);
+            std::FILE* err = ::fdopen(pipeFds[0], "r");
+            char line[512];
+            while (err && std::fgets(line, sizeof line, err))
+                if (!marked && std::strncmp(line, untilLine, std::strlen(untilLine)) == 0)
+                    marked = std::chrono::steady_clock::now();
+            if (err) std::fclose(err);
+        }
         struct rusage usage {};
         int status = 0;
         if (sampleMemory) {
@@ -86,7 +113,9 @@ RunResult Run(std::vector<std::string> args, bool sampleMemory = false) {
         } else {
             ::wait4(pid, &status, 0, &usage);
         }
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.seconds =
+            std::chrono::duration<double>(marked.value_or(std::chrono::steady_clock::now()) - start).count();
+        if (untilLine && !marked) status = -1;
         result.maxRssKb = usage.ru_maxrss;
         result.status = status;
     }
@@ -123,7 +152,9 @@ BENCHMARK(StartupFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 void StartupToRoom(benchmark::State& state) {
     for (auto _ : state) {
         // A first start each time, as after installing.
-        RunResult r = Run(Game(DataDir("startup"), kFirstRoomFrames, "640x960"));
+        auto args = Game(DataDir("startup"), kFirstRoomFrames, "640x960");
+        args.push_back("--log-last-frame");
+        RunResult r = Run(args, false, "pennow: ran ");
         if (r.status != 0) state.SkipWithError("pennow failed");
         state.SetIterationTime(r.seconds);
     }

@@ -68,6 +68,7 @@ const char* DesktopOptions::Usage() {
            "  --autoplay          a built-in player plays through touches (seeded by --seed)\n"
            "  --log-host          every host call as one JSON line on stderr\n"
            "  --log-saves         each start and each completed save as a line on stderr\n"
+           "  --log-last-frame    a line on stderr when the last of --frames has run, before leaving\n"
            "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
            "  --renderer sdl|gles2  draw the window with SDL's renderer (default) or GL ES 2\n"
            "  --demo              the engine demo instead of the game\n"
@@ -174,9 +175,13 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
          }},
     };
     static const std::map<std::string, bool DesktopOptions::*, std::less<>> flags = {
-        {"--headless", &DesktopOptions::headless}, {"--offline", &DesktopOptions::offline},
-        {"--log-host", &DesktopOptions::logHost},  {"--log-saves", &DesktopOptions::logSaves},
-        {"--demo", &DesktopOptions::demo},         {"--autoplay", &DesktopOptions::autoplay}};
+        {"--headless", &DesktopOptions::headless},
+        {"--offline", &DesktopOptions::offline},
+        {"--log-host", &DesktopOptions::logHost},
+        {"--log-saves", &DesktopOptions::logSaves},
+        {"--log-last-frame", &DesktopOptions::logLastFrame},
+        {"--demo", &DesktopOptions::demo},
+        {"--autoplay", &DesktopOptions::autoplay}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

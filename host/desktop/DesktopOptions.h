@@ -23,7 +23,8 @@ struct DesktopOptions {
     std::string server;               // content server base, kept for the downloads
     bool offline = false;
     bool logHost = false;
-    bool logSaves = false; // each start and completed save with the store's digest (the kill test)
+    bool logSaves = false;     // each start and completed save with the store's digest (the kill test)
+    bool logLastFrame = false; // start-up timings end there, before the leave's save and shutdown
     std::string script;
     bool demo = false;
     bool autoplay = false;             // the built-in player plays

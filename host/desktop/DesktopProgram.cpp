@@ -225,7 +225,13 @@ int DesktopProgram::Drive(engine::SdlPlatform& platform, engine::Application& ap
             GameClock::Advance(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (m_options.frames && frame >= uint64_t(*m_options.frames)) return false;
+        if (m_options.frames && frame >= uint64_t(*m_options.frames)) {
+            if (m_options.logLastFrame) {
+                std::fprintf(stderr, "pennow: ran %ld frames\n", *m_options.frames);
+                std::fflush(stderr);
+            }
+            return false;
+        }
         if (runner && !runner->RunFrame(frame)) return false;
         if (player) player->Step();
         return true;

@@ -244,6 +244,20 @@ TEST_F(ProgramTest, TheWayOutSavesAndBacksTheStoreUp) {
     EXPECT_EQ(again.out.substr(0, again.out.find('\n')), run.out.substr(0, run.out.find('\n')));
 }
 
+// The start-up benchmark times a run up to this line, so it must come after the last frame and
+// before the way out's save.
+TEST_F(ProgramTest, TheLastFrameIsLoggedOnceBeforeTheWayOutSaves) {
+    RunResult run = Pennow(dir, {"--headless", "--frames", "120", "--data-dir", dir / "data",
+                                 "--log-last-frame", "--log-saves"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "pennow: ran 120 frames\n"), 1u) << run.err;
+    const size_t mark = run.err.find("pennow: ran 120 frames");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_NE(run.err.find("pennow: save-log saved ", mark), std::string::npos) << run.err;
+    RunResult quiet = Pennow(dir, {"--headless", "--frames", "5", "--data-dir", dir / "data"});
+    EXPECT_EQ(quiet.err.find("pennow: ran "), std::string::npos) << quiet.err;
+}
+
 TEST_F(ProgramTest, ASaveThatCannotBeWrittenIsHeardAndTheExitCodeSaysSo) {
     // The data directory is a file: nothing can be saved, and the game plays on to its last frame.
     TempDir::Write(dir / "data", "a file");
