@@ -180,7 +180,7 @@ void MyAPI::PlayEffectAsync(const std::string& name, bool loop) {
 }
 
 void MyAPI::PreloadEffect(const std::string& name) {
-    engine::AudioEngine::shared()->preloadEffect(
+    engine::AudioEngine::shared()->preloadEffectSoon(
         engine::FileUtils::shared()->fullPathForFilename(name + ".ogg"));
 }
 

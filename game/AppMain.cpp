@@ -25,7 +25,7 @@ void AppMain::FinishLaunchingEnd() {
     // faces of its pictures. Without the file the system's own match stays.
     engine::FileUtils* files = engine::FileUtils::shared();
     if (files->isFileExist(kFontRulesFile))
-        engine::FontRasterizer::shared()->addFontConfigFile(files->fullPathForFilename(kFontRulesFile));
+        engine::FontRasterizer::shared()->addFontConfigFileSoon(files->fullPathForFilename(kFontRulesFile));
     if (engine::Texture2D* main = engine::TextureCache::shared()->addImage("main.png"))
         engine::Director::shared()->setBorderPattern(main, kBorderTile);
     CSettings::sharedSettings()->Load();

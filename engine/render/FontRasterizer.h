@@ -33,6 +33,9 @@ public:
     // Adds a fontconfig file's rules (aliases, preferred faces) to the font matching; names
     // resolved before are resolved again. False when the file cannot be read or parsed.
     virtual bool addFontConfigFile(const std::string& path) = 0;
+    // The same, perhaps while the caller goes on (a start-up need not wait for the font matching
+    // before its first text); every later call sees the rules added if the file could be used.
+    virtual void addFontConfigFileSoon(const std::string& path) { addFontConfigFile(path); }
 };
 
 } // namespace engine

@@ -18,6 +18,9 @@ public:
     virtual std::string driverName() const = 0;
 
     virtual bool loadEffect(const std::string& path) = 0;
+    // Loads the effect by the time any other call needs it, perhaps while the caller goes on; a
+    // file that does not decode is simply not loaded.
+    virtual void loadEffectSoon(const std::string& path) { loadEffect(path); }
     virtual bool isEffectLoaded(const std::string& path) const = 0;
     // A channel id, or -1 when nothing plays.
     virtual int playEffect(const std::string& path, bool loop) = 0;

@@ -31,6 +31,10 @@ bool AudioEngine::preloadEffect(const std::string& path) {
     return m_backend->isEffectLoaded(full) || m_backend->loadEffect(full);
 }
 
+void AudioEngine::preloadEffectSoon(const std::string& path) {
+    m_backend->loadEffectSoon(resolve(path));
+}
+
 bool AudioEngine::isEffectLoaded(const std::string& path) const {
     return m_backend->isEffectLoaded(resolve(path));
 }

@@ -19,6 +19,9 @@ public:
     static void shutdown();
 
     bool preloadEffect(const std::string& path);
+    // The same, decoded beside the main thread where the backend can (a start-up need not wait
+    // for sounds it has yet to play); any later call sees the effect loaded if it decodes.
+    void preloadEffectSoon(const std::string& path);
     bool isEffectLoaded(const std::string& path) const;
     // Plays a preloaded effect, loading it first if needed; the channel id or -1.
     int playEffect(const std::string& path, bool loop = false);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -61,12 +62,42 @@ bool isWide(uint32_t cp) {
 
 class SdlFontRasterizer : public FontRasterizer {
 public:
+    // Fontconfig's start (reading its rules and caches) runs on a worker; every call waits for
+    // the worker first, so only one thread at a time uses fontconfig here.
     SdlFontRasterizer() {
         m_ttfReady = TTF_WasInit() || TTF_Init() == 0;
-        m_fcReady = FcInit();
+        m_worker = std::thread([this] { m_fcReady = FcInit(); });
     }
 
     bool addFontConfigFile(const std::string& path) override {
+        settle();
+        return addRules(path);
+    }
+
+    void addFontConfigFileSoon(const std::string& path) override {
+        m_worker = std::thread([this, path, before = std::move(m_worker)]() mutable {
+            if (before.joinable()) before.join();
+            addRules(path);
+        });
+    }
+
+    std::string resolveFontFile(const std::string& fontName) override {
+        settle();
+        const auto& chain = fontChain(fontName);
+        return chain.empty() ? std::string() : chain.front().path;
+    }
+
+    Image render(const TextRequest& rq) override {
+        settle();
+        return draw(rq);
+    }
+
+private:
+    void settle() {
+        if (m_worker.joinable()) m_worker.join();
+    }
+
+    bool addRules(const std::string& path) {
         if (!m_fcReady || path.empty()) return false;
         if (!FcConfigParseAndLoad(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()),
                                   FcTrue))
@@ -78,12 +109,7 @@ public:
         return true;
     }
 
-    std::string resolveFontFile(const std::string& fontName) override {
-        const auto& chain = fontChain(fontName);
-        return chain.empty() ? std::string() : chain.front().path;
-    }
-
-    Image render(const TextRequest& rq) override {
+    Image draw(const TextRequest& rq) {
         if (rq.text.empty() || !m_ttfReady) return Image();
         int px = std::max(1, int(std::lround(rq.pixelSize)));
         const auto& chain = fontChain(rq.fontName);
@@ -176,7 +202,6 @@ public:
         return image;
     }
 
-private:
     template <class Lines> static void wrapLast(Lines& lines, int width) {
         auto& line = lines.back();
         int w = 0;
@@ -251,6 +276,7 @@ private:
         return open(chain.front(), px);
     }
 
+    std::thread m_worker;
     bool m_ttfReady = false;
     bool m_fcReady = false;
     std::map<std::string, std::vector<FontFile>> m_chains;

@@ -45,6 +45,19 @@ TEST(FontFileInfoTest, NamesTheGameFacesAsFontconfigDoes) {
     }
 }
 
+// The launch hands the rules over without waiting for fontconfig's start; the first question
+// after it already has them ("Arial" is the game's rounded face, not the system's metric alias).
+TEST(FontRasterizerTest, RulesAddedSoonHoldForTheNextCall) {
+    engine::FontRasterizer* fonts = engine::FontRasterizer::shared();
+    fonts->addFontConfigFileSoon(kRules);
+    EXPECT_NE(fonts->resolveFontFile("Arial").find("Quicksand-Bold"), std::string::npos)
+        << fonts->resolveFontFile("Arial");
+    engine::TextRequest rq;
+    rq.text = "M";
+    rq.fontName = "Arial";
+    EXPECT_FALSE(fonts->render(rq).empty());
+}
+
 // A one-line text is as high as the font; each further line adds its line skip. Liberation Sans
 // is there for its non-zero line gap.
 TEST(FontFileInfoTest, LineMetricsAreTheDesktopRasterizers) {

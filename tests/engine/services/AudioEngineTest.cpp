@@ -76,6 +76,32 @@ TEST_F(AudioEngineTest, PreloadsOnlyFilesThatDecode) {
     }
 }
 
+// The launch asks for its effects this way and goes on; whatever comes next finds them loaded,
+// and a file that does not decode is not loaded and plays nothing.
+TEST_F(AudioEngineTest, EffectsPreloadedSoonAreThereForTheNextCall) {
+    for (int i = 0; i < 6; ++i)
+        tmp.write("soon" + std::to_string(i) + ".wav", silentWav(1));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 6; ++i)
+            audio()->preloadEffectSoon("soon" + std::to_string(i) + ".wav");
+        audio()->preloadEffectSoon("notes.txt");
+        audio()->preloadEffectSoon("missing.ogg");
+        audio()->preloadEffectSoon("soon0.wav"); // asked twice: one load
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(audio()->isEffectLoaded("soon" + std::to_string(i) + ".wav")) << i;
+        EXPECT_FALSE(audio()->isEffectLoaded("notes.txt"));
+        EXPECT_FALSE(audio()->isEffectLoaded("missing.ogg"));
+        EXPECT_GE(audio()->playEffect("soon5.wav"), 0);
+        EXPECT_EQ(audio()->playEffect("notes.txt"), -1);
+        // Forgotten and asked again, or left loading when the device closes.
+        audio()->unloadAll();
+        EXPECT_FALSE(audio()->isEffectLoaded("soon1.wav"));
+    }
+    audio()->preloadEffectSoon("soon2.wav");
+    AudioEngine::shutdown();
+    EXPECT_TRUE(audio()->preloadEffect("soon2.wav"));
+}
+
 TEST_F(AudioEngineTest, ARelativeNameAndItsFullPathShareOnePreload) {
     ASSERT_TRUE(audio()->preloadEffect("cue.wav"));
     EXPECT_TRUE(audio()->isEffectLoaded(cue));
