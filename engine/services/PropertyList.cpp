@@ -50,6 +50,11 @@ bool isReal(std::string_view s) {
     return end == text.c_str() + text.size();
 }
 
+// Element names against the format's: a length check first, and a compare the compiler can inline.
+template <size_t N> bool is(std::string_view name, const char (&literal)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
 bool isBlank(std::string_view text) {
     return trimmed(text).empty();
 }
@@ -73,19 +78,23 @@ public:
         size_t size = 16;
         while (size < n * 2)
             size *= 2;
-        std::vector<uint32_t> slots(size, 0); // entry index + 1, 0 for empty
+        // Each slot: the entry's index + 1 (0 for empty) and the top half of its key's hash, so
+        // that keys are compared only when their hashes agree.
+        std::vector<uint64_t> slots(size, 0);
         std::hash<std::string_view> hash;
         for (size_t i = 0; i < n; ++i) {
             std::string_view key = entries[i].first;
-            size_t at = hash(key) & (size - 1);
+            uint64_t h = hash(key);
+            uint64_t tag = h >> 32 << 32;
+            size_t at = size_t(h) & (size - 1);
             while (slots[at] != 0) {
-                if (entries[slots[at] - 1].first == key) {
+                if ((slots[at] >> 32 << 32) == tag && entries[(slots[at] & 0xFFFFFFFFu) - 1].first == key) {
                     later = i;
-                    return long(slots[at] - 1);
+                    return long((slots[at] & 0xFFFFFFFFu) - 1);
                 }
                 at = (at + 1) & (size - 1);
             }
-            slots[at] = uint32_t(i + 1);
+            slots[at] = tag | uint64_t(i + 1);
         }
         return -1;
     }
@@ -109,12 +118,11 @@ private:
     struct Container {
         bool dictionary;
         size_t offset;
+        // Dictionaries: an entry is added as its key is read, and its value filled in place.
         std::vector<PlistValue::Entry> entries;
         std::vector<size_t> keyOffsets;
         std::vector<PlistValue> items;
-        std::string key;  // dictionaries: the key waiting for its value
-        size_t keyOffset; // and where it was
-        bool haveKey = false;
+        bool awaitingValue = false; // the last entry's key has been read, its value not yet
     };
 
     bool failAt(size_t offset, const std::string& what) {
@@ -134,7 +142,7 @@ private:
         Event e = next();
         if (e == Event::Error) return readerFailed();
         // The reader allows one root element and no text beside it.
-        if (m_reader.name() != "plist")
+        if (!is(m_reader.name(), "plist"))
             return failAt(m_reader.offset(),
                           "the top level is <" + std::string(m_reader.name()) + ">, not <plist>");
         size_t plistOffset = m_reader.offset();
@@ -147,7 +155,7 @@ private:
             if (e != Event::StartElement) return failAt(m_reader.offset(), "text in the <plist>");
             if (found) return failAt(m_reader.offset(), "a second element in the <plist>");
             found = true;
-            if (m_reader.name() != "dict")
+            if (!is(m_reader.name(), "dict"))
                 return failAt(m_reader.offset(),
                               "the top-level value is <" + std::string(m_reader.name()) + ">, not <dict>");
             if (!readContainers(out)) return false;
@@ -181,14 +189,14 @@ private:
     bool readScalar(PlistValue& out) {
         std::string_view name = m_reader.name();
         size_t offset = m_reader.offset();
-        if (name == "string") {
+        if (is(name, "string")) {
             std::string text;
             if (!readText("string", text)) return false;
             out = PlistValue::scalar(Kind::String, std::move(text));
             return true;
         }
-        if (name == "integer" || name == "real") {
-            bool integer = name == "integer";
+        if (is(name, "integer") || is(name, "real")) {
+            bool integer = is(name, "integer");
             std::string text;
             if (!readText(integer ? "integer" : "real", text)) return false;
             std::string_view number = trimmed(text);
@@ -199,8 +207,8 @@ private:
             out = PlistValue::scalar(integer ? Kind::Integer : Kind::Real, std::move(text));
             return true;
         }
-        if (name == "true" || name == "false") {
-            bool yes = name == "true";
+        if (is(name, "true") || is(name, "false")) {
+            bool yes = is(name, "true");
             for (;;) {
                 Event e = next();
                 if (e == Event::EndElement) break;
@@ -211,36 +219,32 @@ private:
             out = PlistValue::scalar(yes ? Kind::True : Kind::False, yes ? "true" : "false");
             return true;
         }
-        if (name == "key") return failAt(offset, "<key> outside a <dict>");
+        if (is(name, "key")) return failAt(offset, "<key> outside a <dict>");
         return failAt(offset, "unsupported element <" + std::string(name) + ">");
     }
 
-    // Hands a finished value to the container it belongs in.
-    static void place(Container& parent, PlistValue&& value) {
-        if (parent.dictionary) {
-            parent.entries.emplace_back(std::move(parent.key), std::move(value));
-            parent.keyOffsets.push_back(parent.keyOffset);
-            parent.haveKey = false;
-        } else {
-            parent.items.push_back(std::move(value));
+    // Where the next value of a container goes.
+    static PlistValue& slot(Container& c) {
+        if (c.dictionary) {
+            c.awaitingValue = false;
+            return c.entries.back().second;
         }
+        return c.items.emplace_back();
     }
 
     // From the start of the top-level dictionary to its end.
     bool readContainers(PlistValue& out) {
         std::vector<Container> stack;
-        stack.push_back(Container{true, m_reader.offset(), {}, {}, {}, {}, 0});
+        stack.push_back(Container{true, m_reader.offset(), {}, {}, {}});
         for (;;) {
             Container& top = stack.back();
-            const char* where = top.dictionary ? "dict" : "array";
             Event e = next();
             if (e == Event::Error) return readerFailed();
             if (e == Event::Text && isBlank(m_reader.text())) continue;
             if (e == Event::Text || e == Event::CData)
-                return failAt(m_reader.offset(), std::string("text in a <") + where + ">");
+                return failAt(m_reader.offset(), top.dictionary ? "text in a <dict>" : "text in a <array>");
             if (e == Event::EndElement) {
-                if (top.dictionary && top.haveKey)
-                    return failAt(top.keyOffset, "the key \"" + top.key + "\" has no value");
+                if (top.awaitingValue) return noValue(top);
                 PlistValue done;
                 if (top.dictionary) {
                     size_t later = 0;
@@ -257,32 +261,35 @@ private:
                     out = std::move(done);
                     return true;
                 }
-                place(stack.back(), std::move(done));
+                slot(stack.back()) = std::move(done);
                 continue;
             }
             // An element.
             std::string_view name = m_reader.name();
             size_t offset = m_reader.offset();
-            if (top.dictionary && !top.haveKey) {
-                if (name != "key") return failAt(offset, "<" + std::string(name) + "> where a <key> belongs");
-                if (!readText("key", top.key)) return false;
-                top.keyOffset = offset;
-                top.haveKey = true;
+            if (top.dictionary && !top.awaitingValue) {
+                if (!is(name, "key"))
+                    return failAt(offset, "<" + std::string(name) + "> where a <key> belongs");
+                top.entries.emplace_back();
+                if (!readText("key", top.entries.back().first)) return false;
+                top.keyOffsets.push_back(offset);
+                top.awaitingValue = true;
                 continue;
             }
-            if (top.dictionary && name == "key")
-                return failAt(top.keyOffset, "the key \"" + top.key + "\" has no value");
-            if (name == "dict" || name == "array") {
+            if (top.dictionary && is(name, "key")) return noValue(top);
+            if (is(name, "dict") || is(name, "array")) {
                 // The top-level dictionary is depth 1.
                 if (int(stack.size()) + 1 > PropertyList::kMaxDepth)
                     return failAt(offset, "nesting deeper than " + std::to_string(PropertyList::kMaxDepth));
-                stack.push_back(Container{name == "dict", offset, {}, {}, {}, {}, 0});
+                stack.push_back(Container{is(name, "dict"), offset, {}, {}, {}});
                 continue;
             }
-            PlistValue value;
-            if (!readScalar(value)) return false;
-            place(top, std::move(value));
+            if (!readScalar(slot(top))) return false;
         }
+    }
+
+    bool noValue(const Container& c) {
+        return failAt(c.keyOffsets.back(), "the key \"" + c.entries.back().first + "\" has no value");
     }
 
     std::string_view m_source;

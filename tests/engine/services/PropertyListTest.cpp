@@ -180,6 +180,28 @@ TEST(PropertyListTest, NestingUpToTheLimitIsFine) {
     EXPECT_EQ(depth, PropertyList::kMaxDepth);
 }
 
+// Large dictionaries take another path for the duplicate check than small ones.
+TEST(PropertyListTest, ADuplicateAmongManyKeysIsFoundWhereverItIs) {
+    for (int keys : {9, 100, 5000}) {
+        std::string body;
+        for (int i = 0; i < keys; ++i)
+            body += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>\n";
+        PropertyList::Result r = PropertyList::parse(inDict(body));
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.value->size(), size_t(keys));
+        EXPECT_EQ(r.value->find("k" + std::to_string(keys - 1))->text(), std::to_string(keys - 1));
+        for (int twice : {0, keys / 2, keys - 1}) {
+            std::string again = "<key>k" + std::to_string(twice) + "</key><true/>";
+            for (const std::string& xml : {inDict(again + body), inDict(body + again)}) {
+                r = PropertyList::parse(xml);
+                EXPECT_FALSE(r) << keys << " keys, k" << twice << " twice";
+                EXPECT_NE(r.error.find("\"k" + std::to_string(twice) + "\" appears twice"), std::string::npos)
+                    << r.error;
+            }
+        }
+    }
+}
+
 TEST(PropertyListTest, ErrorsPointAtTheLineAndColumn) {
     PropertyList::Result r =
         PropertyList::parse("<plist>\n<dict>\n  <key>a</key><integer>x</integer>\n</dict></plist>");
