@@ -174,6 +174,10 @@ void KeyValueStore::removeKey(const std::string& key) {
 
 std::string KeyValueStore::document() const {
     XmlWriter out;
+    size_t bytes = 64;
+    for (const auto& [key, value] : m_values)
+        bytes += key.size() + value.size() + 32; // an entry's markup, escapes aside
+    out.reserve(bytes);
     out.declaration();
     out.startElement(kRootElement);
     for (const auto& [key, value] : m_values) {

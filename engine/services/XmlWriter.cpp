@@ -1,5 +1,8 @@
 #include "engine/services/XmlWriter.h"
 
+#include <array>
+#include <cstdint>
+
 namespace engine {
 
 namespace {
@@ -17,12 +20,26 @@ void appendControl(std::string& out, unsigned char c) {
     out += ';';
 }
 
-template <typename NeedsEscape, typename Escape>
-void appendWith(std::string& out, std::string_view s, NeedsEscape needs, Escape escape) {
+// Which bytes are escaped: 1 in attribute values, 2 in text.
+constexpr std::array<uint8_t, 256> makeEscapes() {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = 1 | 2;
+    t['\t'] = t['\n'] = 1; // raw in text; in a value they would read back as spaces
+    t['&'] = t['<'] = 1 | 2;
+    t['"'] = 1;
+    t['>'] = 2;
+    return t;
+}
+
+constexpr std::array<uint8_t, 256> kEscapes = makeEscapes();
+
+template <typename Escape>
+void appendWith(std::string& out, std::string_view s, uint8_t which, Escape escape) {
     size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!needs(c)) continue;
+        if (!(kEscapes[c] & which)) continue;
         out.append(s.data() + run, i - run);
         escape(c);
         run = i + 1;
@@ -33,36 +50,33 @@ void appendWith(std::string& out, std::string_view s, NeedsEscape needs, Escape 
 } // namespace
 
 void XmlWriter::appendEscapedAttribute(std::string& out, std::string_view value) {
-    appendWith(
-        out, value, [](unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '"'; },
-        [&](unsigned char c) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '"')
-                out += "&quot;";
-            else
-                appendControl(out, c); // tabs and line ends too, or they would read back as spaces
-        });
+    appendWith(out, value, 1, [&](unsigned char c) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            appendControl(out, c); // tabs and line ends too, or they would read back as spaces
+    });
 }
 
 void XmlWriter::appendEscapedText(std::string& out, std::string_view text) {
-    appendWith(
-        out, text,
-        [](unsigned char c) {
-            return (c < 0x20 && c != '\t' && c != '\n') || c == '&' || c == '<' || c == '>';
-        },
-        [&](unsigned char c) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '>')
-                out += "&gt;";
-            else
-                appendControl(out, c); // "\r" too: a raw one would read back as "\n"
-        });
+    appendWith(out, text, 2, [&](unsigned char c) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            appendControl(out, c); // "\r" too: a raw one would read back as "\n"
+    });
+}
+
+void XmlWriter::reserve(size_t bytes) {
+    m_out.reserve(bytes);
 }
 
 void XmlWriter::declaration() {

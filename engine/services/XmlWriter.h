@@ -12,6 +12,8 @@ namespace engine {
 
 class XmlWriter {
 public:
+    // Room for a document of about this many bytes, so that it is not copied as it grows.
+    void reserve(size_t bytes);
     // <?xml version="1.0" encoding="utf-8"?> and a line end; first, if at all.
     void declaration();
     void startElement(std::string_view name);
