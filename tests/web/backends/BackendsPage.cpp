@@ -14,6 +14,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -158,7 +159,8 @@ void startChecks() {
         std::string why;
         check(red->savePng("/tmp/saved.png", &why), "savePng writes (" + why + ")");
         std::optional<Image> again = Image::load("/tmp/saved.png");
-        check(again && again->rgba == red->rgba, "a saved PNG reads back with the same pixels");
+        check(again && std::equal(again->rgba.begin(), again->rgba.end(), red->rgba.begin(), red->rgba.end()),
+              "a saved PNG reads back with the same pixels");
         std::printf("window_red.png first pixel %d %d %d %d\n", red->rgba[0], red->rgba[1], red->rgba[2],
                     red->rgba[3]);
     }
