@@ -1,7 +1,9 @@
 // Whole runs of the pennow program, each against its floor in the same run:
 // - start-up to the first main-game frame (hd), timed to the end of that frame rather than to the
 //   program's end, against SDL's start and the same pictures decoded by SDL_image (startup_floor);
-// - a headless autoplayed year, logic only (nothing drawn): game time over real time;
+// - a headless autoplayed year, logic only (nothing drawn, the data folder in memory so that the
+//   disk's flush waits do not count): game time over real time; and the same year with the data
+//   folder on disk, for comparison;
 // - the peak memory of a headless year with all three atlases loaded, against the atlases' decoded
 //   bytes (counters, in MB): the sampled peak of the process's own (anonymous) memory, which the
 //   goal counts, and the resident peak with the shared libraries' pages (their share is sampled too:
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -123,11 +126,21 @@ RunResult Run(std::vector<std::string> args, bool sampleMemory = false, const ch
     return result;
 }
 
-std::string DataDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("pennow-process-bench-") + name);
+std::string DataDir(const char* name,
+                    const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    auto dir = parent / (std::string("pennow-process-bench-") + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// A folder whose files live in memory (tmpfs), or the temporary folder when there is none.
+std::filesystem::path MemoryFolder(bool& inMemory) {
+    constexpr long kTmpfsMagic = 0x01021994;
+    struct statfs fs {};
+    inMemory =
+        ::statfs("/dev/shm", &fs) == 0 && long(fs.f_type) == kTmpfsMagic && ::access("/dev/shm", W_OK) == 0;
+    return inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
 }
 
 std::vector<std::string> Game(const std::string& dataDir, int frames, const std::string& size) {
@@ -161,19 +174,36 @@ void StartupToRoom(benchmark::State& state) {
 }
 BENCHMARK(StartupToRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-void PlayLogicOnly(benchmark::State& state) {
-    double speedup = 0;
+// The median of the runs' speeds: one run slowed by the shared machine does not decide it.
+void PlayYear(benchmark::State& state, bool dataInMemory) {
+    bool inMemory = false;
+    const std::filesystem::path parent =
+        dataInMemory ? MemoryFolder(inMemory) : std::filesystem::temp_directory_path();
+    std::vector<double> speeds;
     for (auto _ : state) {
-        auto args = Game(DataDir("play"), kYearFrames, "320x480");
+        auto args = Game(DataDir(dataInMemory ? "play-memory" : "play-disk", parent), kYearFrames, "320x480");
         args.push_back("--autoplay");
         RunResult r = Run(args);
         if (r.status != 0) state.SkipWithError("pennow failed");
         state.SetIterationTime(r.seconds);
-        speedup = (kYearFrames / 60.0) / r.seconds;
+        speeds.push_back((kYearFrames / 60.0) / r.seconds);
     }
-    state.counters["game_over_real"] = speedup;
+    std::sort(speeds.begin(), speeds.end());
+    state.counters["game_over_real"] = speeds.empty() ? 0 : speeds[speeds.size() / 2];
+    state.counters["data_in_memory"] = inMemory ? 1 : 0;
+    std::filesystem::remove_all(
+        parent / (std::string("pennow-process-bench-") + (dataInMemory ? "play-memory" : "play-disk")));
+}
+
+void PlayLogicOnly(benchmark::State& state) {
+    PlayYear(state, true);
 }
 BENCHMARK(PlayLogicOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PlayDataOnDisk(benchmark::State& state) {
+    PlayYear(state, false);
+}
+BENCHMARK(PlayDataOnDisk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double AtlasMegabytes(const std::string& dir) {
     double bytes = 0;

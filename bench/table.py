@@ -9,7 +9,8 @@ import sys
 
 # (measure, program, ours, floor, kind, goal)
 # kind "time": ratio = ours / floor, met when <= goal. "speed": ratio = floor / ours, met when >= goal.
-# "abs": ours alone in the case's unit, met when <= goal. "counter": ours and floor are counters of
+# "abs": ours alone in the case's unit, met when <= goal. "speedup": game time over real time, met
+# when >= goal; a goal of None is shown for comparison only. "counter": ours and floor are counters of
 # one case; ratio = ours / floor; goal is a ratio unless given as a (scale, plus) pair. "anon": the
 # program's own peak memory against 1.2 x the atlases + 10 MB. "memory": the resident peak, shown with
 # the shared libraries' share and held to no goal.
@@ -27,7 +28,10 @@ MEASURES = [
     ("peak resident, with the libraries' pages, hd (MB)", "process_bench", "PeakMemoryYear/1", None, "memory", None),
     ("peak resident, with the libraries' pages, normal (MB)", "process_bench", "PeakMemoryYear/0", None, "memory",
      None),
-    ("autoplayed year, logic only (game time / real time)", "process_bench", "PlayLogicOnly", None, "speedup", 20000),
+    ("autoplayed year, logic only, data folder in memory (game time / real time)", "process_bench",
+     "PlayLogicOnly", None, "speedup", 20000),
+    ("autoplayed year, data folder on disk, for comparison (game time / real time)", "process_bench",
+     "PlayDataOnDisk", None, "speedup", None),
     ("room frame while both downloads trickle, against no server", "network_frame_bench", "BM_FramesTrickleServer",
      "BM_FramesOffline", "time", 1.2),
     ("property list, 64,000 keys", "plist_bench", "BM_PlistOurs", "BM_PlistPugixml", "time", 2.0),
@@ -95,7 +99,12 @@ def main():
                        goal=f"info: libraries {libraries:.1f}" if libraries is not None else "info")
         elif kind == "speedup":
             s = o.get("game_over_real")
-            row.update(ours=s, floor=1.0, ratio=s, goal=f">= {goal}x", met=s >= goal)
+            row.update(ours=s, floor=1.0, ratio=s)
+            if goal is not None:
+                row.update(goal=f">= {goal}x", met=s >= goal)
+            # Logic only leaves the disk's flush waits out; without a folder in memory it cannot.
+            if o.get("data_in_memory") == 0 and goal is not None:
+                row["note"] = "data folder on disk (no tmpfs): " + ("yes" if s >= goal else "NO")
         rows.append(row)
 
     def fmt(v):

@@ -56,11 +56,11 @@ bool FadeTo::init(float duration, uint8_t opacity) {
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (auto* rgba = dynamic_cast<RGBAProtocol*>(target)) m_from = rgba->getOpacity();
+    if (RGBAProtocol* rgba = target ? target->asRGBA() : nullptr) m_from = rgba->getOpacity();
 }
 
 void FadeTo::update(float t) {
-    auto* rgba = dynamic_cast<RGBAProtocol*>(m_target);
+    RGBAProtocol* rgba = m_target ? m_target->asRGBA() : nullptr;
     if (!rgba) return;
     float value = m_from + (float(m_to) - float(m_from)) * t;
     rgba->setOpacity(static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f)));

@@ -75,7 +75,7 @@ void Director::collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) c
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();
-        if (auto* layer = dynamic_cast<Layer*>(node)) {
+        if (Layer* layer = node->asLayer()) {
             if (touch ? layer->isTouchEnabled() : layer->isKeypadEnabled()) out.emplace_back(layer);
         }
         const auto& children = node->getChildren();

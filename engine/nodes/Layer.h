@@ -11,6 +11,7 @@ class Layer : public Node {
 public:
     static Layer* create() { return createAutoreleased<Layer>(); }
     bool init() override;
+    Layer* asLayer() override { return this; }
 
     void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
     bool isTouchEnabled() const { return m_touchEnabled; }

@@ -12,6 +12,7 @@
 namespace engine {
 
 uint64_t Node::s_nextArrival = 0;
+uint64_t Node::s_nextChildrenVersion = 0;
 
 namespace {
 bool drawsBefore(const Node* a, int z, uint64_t arrival) {
@@ -34,6 +35,7 @@ void Node::insertChild(Node* child, int zOrder) {
     auto it = std::find_if(m_children.begin(), m_children.end(),
                            [&](const Node* c) { return !drawsBefore(c, zOrder, child->m_orderOfArrival); });
     m_children.insert(it, child);
+    m_childrenVersion = ++s_nextChildrenVersion;
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
@@ -59,6 +61,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(it);
+    m_childrenVersion = ++s_nextChildrenVersion;
     child->release();
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class DrawList;
+class Layer;
 
 class Node : public Ref {
 public:
@@ -37,6 +38,9 @@ public:
     virtual void reorderChild(Node* child, int zOrder);
     Node* getChildByTag(int tag) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
+    // Changes whenever a child is added, removed or given a z. Versions are never reused, by any
+    // node: a node and a version name one list of children.
+    uint64_t getChildrenVersion() const { return m_childrenVersion; }
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
 
@@ -48,6 +52,19 @@ public:
     void setTag(int tag) { m_tag = tag; }
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
+
+    // --- kinds, without a dynamic_cast on every frame ---
+    // The node as a layer, or null.
+    virtual Layer* asLayer() { return nullptr; }
+    // The node's colour and opacity interface, or null. Looked up once, so not to be asked while
+    // the node is still being constructed.
+    RGBAProtocol* asRGBA() {
+        if (!m_rgbaKnown) {
+            m_rgba = dynamic_cast<RGBAProtocol*>(this);
+            m_rgbaKnown = true;
+        }
+        return m_rgba;
+    }
 
     // --- geometry (points, in the parent's space) ---
     virtual void setPosition(const Vec2& position);
@@ -123,6 +140,7 @@ protected:
 
 private:
     static uint64_t s_nextArrival;
+    static uint64_t s_nextChildrenVersion;
 
     int m_zOrder = 0;
     uint64_t m_orderOfArrival = 0;
@@ -136,6 +154,9 @@ private:
     bool m_ignoreAnchor = false;
     bool m_running = false;
     bool m_updateScheduled = false;
+    uint64_t m_childrenVersion = 0;
+    bool m_rgbaKnown = false;
+    RGBAProtocol* m_rgba = nullptr;
 };
 
 } // namespace engine

@@ -36,6 +36,17 @@ public:
     // The same, perhaps while the caller goes on (a start-up need not wait for the font matching
     // before its first text); every later call sees the rules added if the file could be used.
     virtual void addFontConfigFileSoon(const std::string& path) { addFontConfigFile(path); }
+
+    // Changes whenever the same request may render differently (new font rules), so that
+    // pictures kept from earlier renders can be told apart from current ones. Rules still being
+    // added count: a rasterizer that adds them on a worker waits for it first.
+    virtual unsigned generation() { return m_generation; }
+
+protected:
+    void fontsChanged() { ++m_generation; }
+
+private:
+    unsigned m_generation = 0;
 };
 
 } // namespace engine

@@ -1189,8 +1189,22 @@ void GameMainLayer::UpdateItemInfoZOrder() {
     for (uint32_t i : m_depthOrder)
         sorted.push_back(entries[i]);
     // Every tick asks for the order; moving each sprite through its batch's list is the costly part,
-    // and the order seldom changes.
-    if (IsDepthOrderCurrent(sorted)) return;
+    // and the order seldom changes. Checking it needs the batches' lists, so a check that found it
+    // current is remembered with what it saw: the same entries under unchanged lists are current.
+    static std::vector<DepthSeen> seen;
+    seen.clear();
+    for (const DepthEntry& e : sorted) {
+        const engine::Node* sprite = e.Sprite();
+        const engine::Node* parent = sprite->getParent();
+        seen.push_back({sprite, e.item && e.item->GetState() == ItemInfoBase::kStateDestroy, parent,
+                        parent ? parent->getChildrenVersion() : 0});
+    }
+    if (seen == m_depthSeen) return;
+    if (IsDepthOrderCurrent(sorted)) {
+        m_depthSeen.swap(seen);
+        return;
+    }
+    m_depthSeen.clear();
     for (const DepthEntry& e : sorted) {
         if (e.item)
             e.item->SetZOrder(100);

@@ -219,6 +219,16 @@ private:
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
     // The floor's last depth order, as indices into the items, then the visitors.
     std::vector<uint32_t> m_depthOrder;
+    // What the last depth check that found the order current saw: each entry's sprite, whether it
+    // was left out, and its parent with the parent's children version.
+    struct DepthSeen {
+        const engine::Node* sprite;
+        bool leftOut;
+        const engine::Node* parent;
+        uint64_t parentVersion;
+        bool operator==(const DepthSeen&) const = default;
+    };
+    std::vector<DepthSeen> m_depthSeen;
     std::string m_screenShotName;
     bool m_isInitPopup = false;
     bool m_isEnableTapItem = true;

@@ -87,17 +87,17 @@ void SerifNode::SetLedgePos(const engine::Point& ledgePos) {
 void SerifNode::setOpacity(uint8_t opacity) {
     m_opacity = opacity;
     for (engine::Node* child : getChildren())
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child)) rgba->setOpacity(opacity);
+        if (engine::RGBAProtocol* rgba = child->asRGBA()) rgba->setOpacity(opacity);
 }
 
 void SerifNode::setColor(const engine::Color3B& color) {
     m_color = color;
     for (engine::Node* child : getChildren())
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child)) rgba->setColor(color);
+        if (engine::RGBAProtocol* rgba = child->asRGBA()) rgba->setColor(color);
 }
 
 void SerifNode::setOpacityModifyRGB(bool value) {
     m_opacityModifyRGB = value;
     for (engine::Node* child : getChildren())
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child)) rgba->setOpacityModifyRGB(value);
+        if (engine::RGBAProtocol* rgba = child->asRGBA()) rgba->setOpacityModifyRGB(value);
 }

@@ -145,13 +145,13 @@ void TextDrawNode::ApplyAnchorOffset() {
 void TextDrawNode::setOpacity(uint8_t opacity) {
     m_opacity = opacity;
     for (engine::Node* child : getChildren())
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child)) rgba->setOpacity(opacity);
+        if (engine::RGBAProtocol* rgba = child->asRGBA()) rgba->setOpacity(opacity);
 }
 
 void TextDrawNode::setOpacityModifyRGB(bool value) {
     m_opacityModifyRGB = value;
     for (engine::Node* child : getChildren())
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child)) rgba->setOpacityModifyRGB(value);
+        if (engine::RGBAProtocol* rgba = child->asRGBA()) rgba->setOpacityModifyRGB(value);
 }
 
 void TextDrawNode::setColor(const engine::Color3B& color) {

@@ -92,6 +92,11 @@ public:
         return draw(rq);
     }
 
+    unsigned generation() override {
+        settle();
+        return FontRasterizer::generation();
+    }
+
 private:
     void settle() {
         if (m_worker.joinable()) m_worker.join();
@@ -106,6 +111,7 @@ private:
             for (FontFile& f : chain)
                 if (f.charset) FcCharSetDestroy(f.charset);
         m_chains.clear();
+        fontsChanged();
         return true;
     }
 

@@ -5,17 +5,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
+// Cached pictures and texts can outlive the renderer that uploaded them (a test boots a new one),
+// and destroying a renderer frees its textures: a texture left behind is only forgotten.
 class SdlTexture : public TextureHandle {
 public:
-    explicit SdlTexture(SDL_Texture* t) : texture(t) {}
-    ~SdlTexture() override { SDL_DestroyTexture(texture); }
+    SdlTexture(SDL_Texture* t, std::shared_ptr<const bool> rendererAlive)
+        : texture(t), m_rendererAlive(std::move(rendererAlive)) {}
+    ~SdlTexture() override {
+        if (*m_rendererAlive) SDL_DestroyTexture(texture);
+    }
     SDL_Texture* texture;
+
+private:
+    std::shared_ptr<const bool> m_rendererAlive;
 };
 
 SDL_BlendMode toSdl(BlendFunc blend) {
@@ -73,6 +82,7 @@ std::unique_ptr<RenderBackend> createHeadlessRenderBackend(int pixelWidth, int p
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    *m_alive = false;
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -88,7 +98,7 @@ std::unique_ptr<TextureHandle> SdlRenderBackend::createTexture(const Image& imag
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return std::make_unique<SdlTexture>(t);
+    return std::make_unique<SdlTexture>(t, m_alive);
 }
 
 void SdlRenderBackend::setTextureFilter(TextureHandle& texture, bool nearest) {

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 namespace engine {
 
 class SdlRenderBackend : public RenderBackend {
@@ -34,6 +36,8 @@ private:
 
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // headless target, owned
+    // False once the renderer, and with it every texture it made, is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
 };

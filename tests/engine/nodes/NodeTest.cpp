@@ -2,6 +2,7 @@
 #include "engine/nodes/Sprite.h"
 #include "tests/engine/EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -36,6 +37,42 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenByWhenTheirZWasLastSet) {
     EXPECT_EQ(parent->getChildByTag(3), c);
     parent->removeChildByTag(3);
     EXPECT_EQ(tags(parent), (std::vector<int>{4, 1, 2}));
+}
+
+// A changed version is how a caller learns that the list of children may differ from the one it
+// checked; a version seen twice, on any node, would let it miss a change.
+TEST_F(NodeTest, EveryChangeOfTheChildrenGivesANeverUsedVersion) {
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    std::vector<uint64_t> seen{parent->getChildrenVersion()};
+    auto changed = [&](Node* n, const char* what) {
+        const uint64_t v = n->getChildrenVersion();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), v), seen.end()) << what;
+        seen.push_back(v);
+    };
+    parent->addChild(a, 0);
+    changed(parent, "add");
+    other->addChild(b, 0);
+    changed(other, "add to another node");
+    parent->reorderChild(a, 0);
+    changed(parent, "the same z again");
+    a->setZOrder(3);
+    changed(parent, "a new z");
+    const uint64_t before = parent->getChildrenVersion();
+    a->setPosition(Vec2(5, 5));
+    a->setVisible(false);
+    EXPECT_EQ(parent->getChildrenVersion(), before) << "a child's own properties are not the list";
+    a->removeFromParent();
+    changed(parent, "remove");
+    b->retain();
+    b->removeFromParentAndCleanup(false);
+    changed(other, "remove without cleanup");
+    parent->addChild(b, 0);
+    parent->removeAllChildren();
+    changed(parent, "remove all");
+    b->release();
 }
 
 struct BoxCase {

@@ -2,6 +2,7 @@
 // draws what stands lower on the screen in front, whether the order just changed or not.
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
 #include "game/main/EventCharInfo.h"
@@ -78,6 +79,38 @@ TEST_F(DepthOrderTest, WalkingVisitorsAndItemsStayInScreenOrderEveryFrame) {
         previous = order;
     }
     EXPECT_GT(changes, 3) << "the visitors crossed the items' rows";
+}
+
+// Each tick gives every figure z 100, then z 0 again in depth order, so a sprite that joins the
+// batch at z 0 later, while no figure moves, still ends up behind all of them on the next frame.
+TEST_F(DepthOrderTest, ASpriteJoiningTheBatchAtZeroIsDrawnBehindTheFiguresOnTheNextFrame) {
+    engine::Scene* scene = GameMainLayer::scene();
+    engine::Director::shared()->runWithScene(scene);
+    room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
+    frames(40);
+    ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    engine::SpriteBatchNode* batch = room->GetCharBatch();
+    auto figuresAfter = [&](const engine::Node* stranger) {
+        const auto& children = batch->getChildren();
+        auto at = std::find(children.begin(), children.end(), stranger);
+        EXPECT_NE(at, children.end());
+        for (auto it = children.begin(); it != at; ++it) {
+            for (const auto& item : room->GetItems())
+                if (item->GetSprite() == *it && item->IsStateIdle()) return false;
+            for (const auto& visitor : room->GetVisitors())
+                if (visitor->GetSprite() == *it) return false;
+        }
+        return true;
+    };
+    for (int round = 0; round < 3; ++round) {
+        engine::Sprite* stranger =
+            engine::Sprite::createWithTexture(batch->getTexture(), engine::Rect(0, 0, 1, 1));
+        batch->addChild(stranger, 0);
+        ASSERT_FALSE(figuresAfter(stranger)) << "the stranger arrived last";
+        frames(1);
+        EXPECT_TRUE(figuresAfter(stranger)) << "round " << round;
+        stranger->removeFromParent();
+    }
 }
 
 } // namespace
