@@ -35,6 +35,10 @@ constexpr uint32_t kSineTable[64] = {
 };
 // clang-format on
 
+inline uint32_t loadLE(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 template <int n> constexpr uint32_t rotl(uint32_t x) {
     return (x << n) | (x >> (32 - n));
 }
@@ -53,18 +57,14 @@ constexpr uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
 // One of the 64 operations: step i with its message word k and rotation s. The word and the
 // constant are added first, since they do not wait for the previous step.
 template <uint32_t (*Fn)(uint32_t, uint32_t, uint32_t), int i, int k, int s>
-inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* x) {
-    a = b + rotl<s>(a + (x[k] + kSineTable[i]) + Fn(b, c, d));
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const unsigned char* x) {
+    a = b + rotl<s>(a + (loadLE(x + 4 * k) + kSineTable[i]) + Fn(b, c, d));
 }
 
 // Round 2 split into two disjoint terms that are added: the half that does not need b starts early.
 template <int i, int k, int s>
-inline void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* x) {
-    a = b + rotl<s>(a + (x[k] + kSineTable[i]) + (~d & c) + (d & b));
-}
-
-uint32_t loadLE(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+inline void StepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const unsigned char* x) {
+    a = b + rotl<s>(a + (loadLE(x + 4 * k) + kSineTable[i]) + (~d & c) + (d & b));
 }
 
 void storeLE(uint32_t v, unsigned char* p) {
@@ -111,89 +111,96 @@ void CGetMD5::Update(const void* bytes, size_t length) {
         length -= take;
         used += take;
         if (used < 64) return;
-        Transform(m_buffer);
+        Transform(m_buffer, 1);
     }
-    for (; length >= 64; in += 64, length -= 64)
-        Transform(in);
+    const size_t blocks = length / 64;
+    if (blocks > 0) Transform(in, blocks);
+    in += blocks * 64;
+    length -= blocks * 64;
     if (length > 0) std::memcpy(m_buffer, in, length);
 }
 
-void CGetMD5::Transform(const unsigned char* block) {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = loadLE(block + 4 * i);
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    // Unrolled, so every rotation is a constant.
-    // clang-format off
-    Step<F, 0, 0, 7>(a, b, c, d, x);
-    Step<F, 1, 1, 12>(d, a, b, c, x);
-    Step<F, 2, 2, 17>(c, d, a, b, x);
-    Step<F, 3, 3, 22>(b, c, d, a, x);
-    Step<F, 4, 4, 7>(a, b, c, d, x);
-    Step<F, 5, 5, 12>(d, a, b, c, x);
-    Step<F, 6, 6, 17>(c, d, a, b, x);
-    Step<F, 7, 7, 22>(b, c, d, a, x);
-    Step<F, 8, 8, 7>(a, b, c, d, x);
-    Step<F, 9, 9, 12>(d, a, b, c, x);
-    Step<F, 10, 10, 17>(c, d, a, b, x);
-    Step<F, 11, 11, 22>(b, c, d, a, x);
-    Step<F, 12, 12, 7>(a, b, c, d, x);
-    Step<F, 13, 13, 12>(d, a, b, c, x);
-    Step<F, 14, 14, 17>(c, d, a, b, x);
-    Step<F, 15, 15, 22>(b, c, d, a, x);
-    StepG<16, 1, 5>(a, b, c, d, x);
-    StepG<17, 6, 9>(d, a, b, c, x);
-    StepG<18, 11, 14>(c, d, a, b, x);
-    StepG<19, 0, 20>(b, c, d, a, x);
-    StepG<20, 5, 5>(a, b, c, d, x);
-    StepG<21, 10, 9>(d, a, b, c, x);
-    StepG<22, 15, 14>(c, d, a, b, x);
-    StepG<23, 4, 20>(b, c, d, a, x);
-    StepG<24, 9, 5>(a, b, c, d, x);
-    StepG<25, 14, 9>(d, a, b, c, x);
-    StepG<26, 3, 14>(c, d, a, b, x);
-    StepG<27, 8, 20>(b, c, d, a, x);
-    StepG<28, 13, 5>(a, b, c, d, x);
-    StepG<29, 2, 9>(d, a, b, c, x);
-    StepG<30, 7, 14>(c, d, a, b, x);
-    StepG<31, 12, 20>(b, c, d, a, x);
-    Step<H, 32, 5, 4>(a, b, c, d, x);
-    Step<H, 33, 8, 11>(d, a, b, c, x);
-    Step<H, 34, 11, 16>(c, d, a, b, x);
-    Step<H, 35, 14, 23>(b, c, d, a, x);
-    Step<H, 36, 1, 4>(a, b, c, d, x);
-    Step<H, 37, 4, 11>(d, a, b, c, x);
-    Step<H, 38, 7, 16>(c, d, a, b, x);
-    Step<H, 39, 10, 23>(b, c, d, a, x);
-    Step<H, 40, 13, 4>(a, b, c, d, x);
-    Step<H, 41, 0, 11>(d, a, b, c, x);
-    Step<H, 42, 3, 16>(c, d, a, b, x);
-    Step<H, 43, 6, 23>(b, c, d, a, x);
-    Step<H, 44, 9, 4>(a, b, c, d, x);
-    Step<H, 45, 12, 11>(d, a, b, c, x);
-    Step<H, 46, 15, 16>(c, d, a, b, x);
-    Step<H, 47, 2, 23>(b, c, d, a, x);
-    Step<I, 48, 0, 6>(a, b, c, d, x);
-    Step<I, 49, 7, 10>(d, a, b, c, x);
-    Step<I, 50, 14, 15>(c, d, a, b, x);
-    Step<I, 51, 5, 21>(b, c, d, a, x);
-    Step<I, 52, 12, 6>(a, b, c, d, x);
-    Step<I, 53, 3, 10>(d, a, b, c, x);
-    Step<I, 54, 10, 15>(c, d, a, b, x);
-    Step<I, 55, 1, 21>(b, c, d, a, x);
-    Step<I, 56, 8, 6>(a, b, c, d, x);
-    Step<I, 57, 15, 10>(d, a, b, c, x);
-    Step<I, 58, 6, 15>(c, d, a, b, x);
-    Step<I, 59, 13, 21>(b, c, d, a, x);
-    Step<I, 60, 4, 6>(a, b, c, d, x);
-    Step<I, 61, 11, 10>(d, a, b, c, x);
-    Step<I, 62, 2, 15>(c, d, a, b, x);
-    Step<I, 63, 9, 21>(b, c, d, a, x);
-    // clang-format on
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
+void CGetMD5::Transform(const unsigned char* blocks, size_t count) {
+    // The state stays in registers from one block to the next; words are read where they lie.
+    uint32_t sa = m_state[0], sb = m_state[1], sc = m_state[2], sd = m_state[3];
+    for (const unsigned char* x = blocks; count > 0; --count, x += 64) {
+        uint32_t a = sa, b = sb, c = sc, d = sd;
+        // Unrolled, so every rotation is a constant.
+        // clang-format off
+        Step<F, 0, 0, 7>(a, b, c, d, x);
+        Step<F, 1, 1, 12>(d, a, b, c, x);
+        Step<F, 2, 2, 17>(c, d, a, b, x);
+        Step<F, 3, 3, 22>(b, c, d, a, x);
+        Step<F, 4, 4, 7>(a, b, c, d, x);
+        Step<F, 5, 5, 12>(d, a, b, c, x);
+        Step<F, 6, 6, 17>(c, d, a, b, x);
+        Step<F, 7, 7, 22>(b, c, d, a, x);
+        Step<F, 8, 8, 7>(a, b, c, d, x);
+        Step<F, 9, 9, 12>(d, a, b, c, x);
+        Step<F, 10, 10, 17>(c, d, a, b, x);
+        Step<F, 11, 11, 22>(b, c, d, a, x);
+        Step<F, 12, 12, 7>(a, b, c, d, x);
+        Step<F, 13, 13, 12>(d, a, b, c, x);
+        Step<F, 14, 14, 17>(c, d, a, b, x);
+        Step<F, 15, 15, 22>(b, c, d, a, x);
+        StepG<16, 1, 5>(a, b, c, d, x);
+        StepG<17, 6, 9>(d, a, b, c, x);
+        StepG<18, 11, 14>(c, d, a, b, x);
+        StepG<19, 0, 20>(b, c, d, a, x);
+        StepG<20, 5, 5>(a, b, c, d, x);
+        StepG<21, 10, 9>(d, a, b, c, x);
+        StepG<22, 15, 14>(c, d, a, b, x);
+        StepG<23, 4, 20>(b, c, d, a, x);
+        StepG<24, 9, 5>(a, b, c, d, x);
+        StepG<25, 14, 9>(d, a, b, c, x);
+        StepG<26, 3, 14>(c, d, a, b, x);
+        StepG<27, 8, 20>(b, c, d, a, x);
+        StepG<28, 13, 5>(a, b, c, d, x);
+        StepG<29, 2, 9>(d, a, b, c, x);
+        StepG<30, 7, 14>(c, d, a, b, x);
+        StepG<31, 12, 20>(b, c, d, a, x);
+        Step<H, 32, 5, 4>(a, b, c, d, x);
+        Step<H, 33, 8, 11>(d, a, b, c, x);
+        Step<H, 34, 11, 16>(c, d, a, b, x);
+        Step<H, 35, 14, 23>(b, c, d, a, x);
+        Step<H, 36, 1, 4>(a, b, c, d, x);
+        Step<H, 37, 4, 11>(d, a, b, c, x);
+        Step<H, 38, 7, 16>(c, d, a, b, x);
+        Step<H, 39, 10, 23>(b, c, d, a, x);
+        Step<H, 40, 13, 4>(a, b, c, d, x);
+        Step<H, 41, 0, 11>(d, a, b, c, x);
+        Step<H, 42, 3, 16>(c, d, a, b, x);
+        Step<H, 43, 6, 23>(b, c, d, a, x);
+        Step<H, 44, 9, 4>(a, b, c, d, x);
+        Step<H, 45, 12, 11>(d, a, b, c, x);
+        Step<H, 46, 15, 16>(c, d, a, b, x);
+        Step<H, 47, 2, 23>(b, c, d, a, x);
+        Step<I, 48, 0, 6>(a, b, c, d, x);
+        Step<I, 49, 7, 10>(d, a, b, c, x);
+        Step<I, 50, 14, 15>(c, d, a, b, x);
+        Step<I, 51, 5, 21>(b, c, d, a, x);
+        Step<I, 52, 12, 6>(a, b, c, d, x);
+        Step<I, 53, 3, 10>(d, a, b, c, x);
+        Step<I, 54, 10, 15>(c, d, a, b, x);
+        Step<I, 55, 1, 21>(b, c, d, a, x);
+        Step<I, 56, 8, 6>(a, b, c, d, x);
+        Step<I, 57, 15, 10>(d, a, b, c, x);
+        Step<I, 58, 6, 15>(c, d, a, b, x);
+        Step<I, 59, 13, 21>(b, c, d, a, x);
+        Step<I, 60, 4, 6>(a, b, c, d, x);
+        Step<I, 61, 11, 10>(d, a, b, c, x);
+        Step<I, 62, 2, 15>(c, d, a, b, x);
+        Step<I, 63, 9, 21>(b, c, d, a, x);
+        // clang-format on
+        sa += a;
+        sb += b;
+        sc += c;
+        sd += d;
+    }
+    m_state[0] = sa;
+    m_state[1] = sb;
+    m_state[2] = sc;
+    m_state[3] = sd;
 }
 
 void CGetMD5::Final(unsigned char* digest) {

@@ -34,7 +34,8 @@ public:
     static bool HexOfFile(const std::string& path, std::string& out);
 
 private:
-    void Transform(const unsigned char* block);
+    // Digests `count` whole blocks of 64 bytes.
+    void Transform(const unsigned char* blocks, size_t count);
     void Final(unsigned char* digest);
 
     uint32_t m_state[4];
