@@ -293,6 +293,7 @@ bool WebFontRasterizer::addFontConfigFile(const std::string& path) {
                                   int(data.size())))
             std::fprintf(stderr, "fonts: cannot hand %s to the browser\n", face.path.c_str());
     }
+    fontsChanged();
     return true;
 }
 
