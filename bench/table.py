@@ -2,9 +2,11 @@
 
 Each measure names its program, our case and the floor's case (medians of the repetitions), how the
 ratio is taken, and the goal. A measure whose cases are missing is printed as not measured.
+`table.py --cases PROGRAM` prints the benchmark filter of the cases the table reads from PROGRAM.
 """
 import json
 import os
+import re
 import sys
 
 # (measure, program, ours, floor, kind, goal)
@@ -68,7 +70,18 @@ def value(b, prog):
     return b["real_time"] if prog in REAL_TIME_PROGRAMS else b["cpu_time"]
 
 
+def cases_filter(prog):
+    """A --benchmark_filter for the cases of `prog` the table reads; empty when it reads none."""
+    names = sorted({c for m in MEASURES if m[1] == prog for c in (m[2], m[3]) if c})
+    if not names:
+        return ""
+    return "^(" + "|".join(re.escape(n) for n in names) + ")(/|$)"
+
+
 def main():
+    if sys.argv[1] == "--cases":
+        print(cases_filter(sys.argv[2]))
+        return
     folder, out = sys.argv[1], sys.argv[2]
     runs = load(folder)
     rows = []
