@@ -350,8 +350,13 @@ TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
 TEST_F(ProgramTest, AHeadlessRunStoppedBySigtermOrSigintSavesAndEnds) {
     for (int signal : {SIGTERM, SIGINT}) {
         const std::string data = dir / ("data" + std::to_string(signal)), err = dir / "stop.txt";
-        std::vector<std::string> args = {PENNOW_EXE,   "--headless", "--frames",   "100000000",
-                                         "--data-dir", data,         "--log-saves"};
+        const std::string ready = dir / ("ready" + std::to_string(signal) + ".png");
+        // Past the launch (a loaded machine may take seconds to get there): the picture of frame 120
+        // is written once that frame has run.
+        TempDir::Write(dir / "ready.txt", "120 screenshot " + ready + "\n");
+        std::vector<std::string> args = {PENNOW_EXE,    "--headless", "--frames",
+                                         "100000000",   "--data-dir", data,
+                                         "--log-saves", "--script",   dir / "ready.txt"};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -363,10 +368,9 @@ TEST_F(ProgramTest, AHeadlessRunStoppedBySigtermOrSigintSavesAndEnds) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
-        // Wait until the game has started (its first save), then stop it.
-        for (int i = 0; i < 600 && TempDir::Read(err).find("save-log saved") == std::string::npos; ++i)
+        // Wait until the game is past its launch, which saves when it goes to the background.
+        for (int i = 0; i < 1200 && !std::filesystem::exists(ready); ++i)
             ::usleep(50000);
-        ::usleep(1500000); // into the room, which saves when it goes to the background
         ::kill(pid, signal);
         int status = 0;
         for (int i = 0; i < 600 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
