@@ -11,7 +11,7 @@ endif()
 set(PENNOW_ASSETS_DIR ${PENNOW_NATIVE_BUILD}/assets)
 set(PENNOW_CONTENT_DIR ${PENNOW_NATIVE_BUILD}/content)
 # No threads: the browser's main thread runs everything, HTTP answers arrive between frames.
-set(PENNOW_WEB_OPT "-O2" CACHE STRING "Optimisation of the web build's code and link (-O1 builds faster)")
+set(PENNOW_WEB_OPT "-O2" CACHE STRING "Optimisation of the web build's code and link (-O0 builds fastest and keeps the run-time assertions)")
 add_compile_options(${PENNOW_WEB_OPT})
 # emscripten's clang flags the engine's create/init pattern on purpose; GCC's -Wall does not.
 add_compile_options(-Wno-overloaded-virtual)
@@ -91,9 +91,10 @@ target_link_options(pennow PRIVATE
   "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','HEAPU8','HEAPF64','addRunDependency','removeRunDependency']")
 set_property(TARGET pennow APPEND PROPERTY LINK_DEPENDS ${PENNOW_ASSET_FILES})
+# The page itself; a change to either file copies it again at the next build.
+configure_file(${PROJECT_SOURCE_DIR}/host/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/host/web/pennow-page.js ${CMAKE_BINARY_DIR}/pennow-page.js COPYONLY)
 add_custom_command(TARGET pennow POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/index.html ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/host/web/pennow-page.js ${CMAKE_BINARY_DIR}/pennow-page.js
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/content
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PENNOW_CONTENT_DIR} ${CMAKE_BINARY_DIR}/content
   VERBATIM)

@@ -5,8 +5,7 @@
   var status = document.getElementById('status');
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
-  var started;
-  var ready = new Promise(function (resolve) { started = resolve; });
+  var running = false; // the module's calls exist only once its runtime has started
 
   var Module = {
     canvas: document.getElementById('canvas'),
@@ -28,6 +27,7 @@
       }).finally(function () { removeRunDependency('script'); });
     }],
     onRuntimeInitialized: function () {
+      running = true;
       if (status) status.remove();
       status = null;
     },
@@ -36,7 +36,7 @@
 
   function call(name) {
     var f = Module['_' + name];
-    if (!f) throw new Error('the game is not running yet');
+    if (!running || !f) throw new Error('the game is not running yet');
     return f.apply(null, Array.prototype.slice.call(arguments, 1));
   }
 
@@ -55,11 +55,12 @@
     ready: function () {
       return new Promise(function (resolve) {
         (function check() {
-          if (Module._pennow_frame && Module._pennow_frame() >= 0) resolve(); else setTimeout(check, 20);
+          if (running && Module._pennow_frame() >= 0) resolve(); else setTimeout(check, 20);
         })();
       });
     },
-    frame: function () { return call('pennow_frame'); },
+    // -1 until the game's frames run.
+    frame: function () { return running ? call('pennow_frame') : -1; },
     // Fixed steps only: hold before frame f (null runs on).
     hold: function (f) { call('pennow_hold', f === null || f === undefined ? -1 : f); },
     autoplay: function (on) { call('pennow_autoplay', on ? 1 : 0); },
