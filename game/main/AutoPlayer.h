@@ -38,7 +38,21 @@ private:
     void Tap(engine::Vec2 point);
     void Swipe(GameMainLayer* room);
     engine::Vec2 ButtonPoint(GameMainLayer* room, int button) const;
-    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    // 0 to n-1. Written out (Lemire's method, the draw GCC's uniform_int_distribution makes from a
+    // 32-bit generator) so that every standard library rolls alike: the web build's differs.
+    int Roll(int n) {
+        const uint32_t range = uint32_t(n);
+        uint64_t product = uint64_t(uint32_t(m_rng())) * range;
+        uint32_t low = uint32_t(product);
+        if (low < range) {
+            const uint32_t threshold = uint32_t(-range) % range;
+            while (low < threshold) {
+                product = uint64_t(uint32_t(m_rng())) * range;
+                low = uint32_t(product);
+            }
+        }
+        return int(product >> 32);
+    }
 
     std::mt19937 m_rng;
     std::deque<Gesture> m_gesture; // one step a frame

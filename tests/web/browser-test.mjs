@@ -18,7 +18,8 @@ for (const need of ['url', 'pennow', 'work', 'scripts']) {
   }
 }
 
-// One run, seen from both sides: the same seed, clock, language, frame size and script.
+// One run, seen from both sides: the same seed, clock, language, frame size and script, and the
+// same content server (the page's own origin), whose app icon then shows in the room.
 const SEED = 7;
 const CLOCK = 1767225600; // 2026-01-01 00:00 UTC
 const FRAME = 2160; // the room, with things on the floor (autoplay, seed 7, English)
@@ -51,13 +52,14 @@ const nativeShot = join(args.work, 'native.png');
 const nativeScript = join(args.work, 'native-script.txt');
 writeFileSync(nativeScript, `${SCRIPT}${FRAME} screenshot ${nativeShot}\n`);
 execFileSync(args.pennow, [
-  '--headless', '--seed', String(SEED), '--clock', String(CLOCK), '--offline', '--lang', 'en', '--autoplay',
+  '--headless', '--seed', String(SEED), '--clock', String(CLOCK), '--server', new URL('content', args.url).href,
+  '--lang', 'en', '--autoplay',
   '--size', `${SIZE[0]}x${SIZE[1]}`, '--frames', String(FRAME + 1), '--script', nativeScript,
   '--data-dir', join(args.work, 'native-data'),
 ], { stdio: ['ignore', 'ignore', 'inherit'] });
 
 const query = new URLSearchParams({
-  seed: SEED, clock: CLOCK, fixed: 1, fast: 1, autoplay: 1, offline: 1, lang: 'en',
+  seed: SEED, clock: CLOCK, fixed: 1, fast: 1, autoplay: 1, lang: 'en',
   size: `${SIZE[0]}x${SIZE[1]}`, hold: FRAME, script: SCRIPT_NAME,
 });
 const pageUrl = `${args.url}?${query}`;
