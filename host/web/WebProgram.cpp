@@ -47,6 +47,7 @@ void WebProgram::Main(const std::string& query, const std::string& origin,
         std::fprintf(stderr, "pennow: address: %s\n", problem.c_str());
     // Lives as long as the page: the browser calls its frames after main() returned.
     s_program = new WebProgram(std::move(options), origin, browserLanguage);
+    engine::WebStorage::keepOnClose(std::string(kDataDir) + "/" + engine::KeyValueStore::kFileName);
     engine::WebStorage::mount(kDataDir, [](bool ok) { s_program->Start(ok); });
 }
 

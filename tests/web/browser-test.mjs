@@ -208,6 +208,24 @@ try {
   check(loaded.point === saved.point && loaded.money === saved.money,
         `after the reload the points and money are ${loaded.point} and ${loaded.money} (saved: ${saved.point} and ${saved.money})`);
 
+  // --- a tab closed right after a change keeps it: leaving the page saves (its background) ---
+  await page.evaluate(() => window.pennow.hold(null));
+  await waitFor('the room in free play', () => window.pennow.freePlay(), 20000).catch(() => {});
+  const lastItems = await page.evaluate(() => window.pennow.items());
+  if (check(lastItems.length > 0, `the reloaded room has ${lastItems.length} idle items`)) {
+    const beforeLeave = await page.evaluate(() => window.pennow.point());
+    await page.mouse.click(lastItems[0][0], lastItems[0][1]);
+    const collected = await waitFor('the item to be collected', (b) => window.pennow.point() > b && window.pennow.point(), 20000, beforeLeave)
+      .catch(() => beforeLeave);
+    const copiesNow = await page.evaluate(() => window.pennow.storeCopies());
+    // Leaving at once: no save of the game's own has run since the item was collected.
+    await page.goto(`${args.url}?${again}`);
+    await waitFor('the game to start again', () => window.pennow.frame() === 1);
+    const kept = await page.evaluate(() => window.pennow.point());
+    check(collected > beforeLeave && kept === collected,
+          `a page left right after collecting an item (${beforeLeave} → ${collected} points, ${copiesNow} copies) starts with ${kept}`);
+  }
+
   // Frames a second of free play on the display's clock: a figure for the notes, not a pass mark.
   if (process.env.PENNOW_WEB_FPS) {
     await page.goto(`${args.url}?${new URLSearchParams({ seed: SEED, autoplay: 1, offline: 1, lang: 'en' })}`);

@@ -19,6 +19,10 @@ public:
     // The same, started before this call returns: for a page being closed, which runs no later
     // task.
     static void persistNow();
+    // A file of the folder (the save store) that must outlive a page closed right after it was
+    // written: closing also copies it to localStorage, which writes at once, and the next start
+    // takes that copy when it is newer than the database's.
+    static void keepOnClose(const std::string& file);
     // Copies that completed, and the ones that failed (for tests and the console).
     static int completedCopies();
     static int failedCopies();
