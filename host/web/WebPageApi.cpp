@@ -8,6 +8,7 @@
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/MainButtonNode.h"
+#include "host/web/WebHost.h"
 #include "host/web/WebProgram.h"
 
 #include <emscripten.h>
@@ -126,6 +127,16 @@ EMSCRIPTEN_KEEPALIVE int pennow_store_copies() {
 }
 EMSCRIPTEN_KEEPALIVE int pennow_store_failures() {
     return engine::WebStorage::failedCopies();
+}
+
+// How often the game asked whether to quit (the back key's answer in every layer).
+EMSCRIPTEN_KEEPALIVE int pennow_quit_questions() {
+    WebProgram* program = WebProgram::Current();
+    if (!program || !program->Host()) return 0;
+    int n = 0;
+    for (const WebHost::Record& r : program->Host()->Recorded())
+        if (r.call.method == "ShowQuitMessageBox") ++n;
+    return n;
 }
 
 // Whether a saved game was there when the page started.

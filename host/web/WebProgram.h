@@ -32,6 +32,7 @@ public:
     static WebProgram* Current();
 
     engine::WebPlatform* Platform() const { return m_platform.get(); }
+    WebHost* Host() const { return m_host.get(); }
     const WebOptions& Options() const { return m_options; }
     // Holding before a frame (fixed steps only); none runs on.
     void SetHold(std::optional<uint64_t> frame) { m_options.hold = frame; }

@@ -91,6 +91,8 @@
     menuOpen: function () { return call('pennow_menu_open') === 1; },
     // The room in free play: no menu, album, letter or talk opening or open.
     freePlay: function () { return call('pennow_free_play') === 1; },
+    // How often the game asked whether to quit (the back key: Escape).
+    quitQuestions: function () { return call('pennow_quit_questions'); },
     money: function () { return call('pennow_money'); },
     point: function () { return call('pennow_point'); },
     storeCopies: function () { return call('pennow_store_copies'); },

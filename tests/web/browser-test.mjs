@@ -184,6 +184,14 @@ try {
   }
   await cdp.detach();
 
+  // --- Escape is the back key: the room asks whether to quit (a page only records it) ---
+  const questions = await page.evaluate(() => window.pennow.quitQuestions());
+  await page.keyboard.press('Escape');
+  await stepTo(frame = Math.max(frame, await page.evaluate(() => window.pennow.frame())) + 2);
+  const asked = await page.evaluate(() => window.pennow.quitQuestions());
+  check(asked === questions + 1, `Escape asked once whether to quit (${questions} → ${asked})`);
+  await page.evaluate(() => window.pennow.hold(null));
+
   // --- the save reaches the browser's storage; a reload finds it ---
   const copies = await page.evaluate(() => window.pennow.storeCopies());
   const menu = await page.evaluate(() => window.pennow.roomButton('menu'));
