@@ -2,12 +2,8 @@
 
 #include "commonlib/GameClock.h"
 #include "commonlib/NativeCallbacks.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
-#include "host/common/HostSignature.h"
 #include "host/desktop/sdl/SdlQuitDialog.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,40 +14,9 @@
 
 namespace {
 
-// A bare file name: no directory part, so a call can never reach outside the directory meant.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
-    auto data = engine::FileUtils::readFile(from);
-    if (!data) {
-        error = "cannot read " + from;
-        return false;
-    }
-    std::string why;
-    if (!engine::FileUtils::writeFile(
-            to, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), &why)) {
-        error = "cannot write " + to + ": " + why;
-        return false;
-    }
-    return true;
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-const std::string& TextArg(const HostCall& call, size_t i) {
-    static const std::string kEmpty;
-    return call.args[i].text ? *call.args[i].text : kEmpty;
 }
 
 // The quit question in the player's language; the host brings its own texts, as a phone's does.
@@ -67,72 +32,20 @@ constexpr QuitTexts kQuitJapanese{"Pennow", "ゲームを終了しますか？",
 } // namespace
 
 DesktopHost::DesktopHost(Config config)
-    : m_config(std::move(config)),
-      m_playerLanguage(m_config.language ? *m_config.language : LanguageOfLocale(m_config.systemLocale)) {
-    std::string problem;
-    if (!m_english.LoadFile(Join(m_config.assetsDir, "strings/values/strings.xml"), &problem))
-        m_loadProblems += problem + "\n";
-    if (!m_japanese.LoadFile(Join(m_config.assetsDir, "strings/values-ja/strings.xml"), &problem))
-        m_loadProblems += problem + "\n";
+    : HostMethods({config.assetsDir, config.dataDir,
+                   config.language ? *config.language : LanguageOfLocale(config.systemLocale), false}),
+      m_config(std::move(config)) {}
 
-    const std::string activity = kHostActivityBase, ad = kHostAdActivity;
-    auto add = [&](const std::string& cls, const char* method, const char* signature, Handler h,
-                   bool recorded) {
-        m_entries[{cls, method, signature}] = Entry{h, recorded};
-    };
-    add(activity, "LocalizedString", "(Ljava/lang/String;I)Ljava/lang/String;", &DesktopHost::LocalizedString,
-        false);
-    add(activity, "IsInternetConnection", "()Z", &DesktopHost::IsInternetConnection, false);
-    add(activity, "GetCachesPath", "()Ljava/lang/String;", &DesktopHost::GetCachesPath, false);
-    add(activity, "PlayEffectAsync", "(ILjava/lang/String;)V", &DesktopHost::PlayEffectAsync, false);
-    add(activity, "SendShareText", "(Ljava/lang/String;Ljava/lang/String;)V", &DesktopHost::SendShareText,
-        true);
-    add(activity, "IsInstalledApp", "(Ljava/lang/String;)Z", &DesktopHost::IsInstalledApp, false);
-    add(activity, "OpenURL", "(Ljava/lang/String;)V", &DesktopHost::OpenURL, true);
-    add(activity, "ShowQuitMessageBox", "()V", &DesktopHost::ShowQuitMessageBox, false);
-    add(activity, "SetNoticeInterval", "(ILjava/lang/String;)V", &DesktopHost::Nothing, true);
-    add(activity, "CopySaveDataToSDCard", "(Ljava/lang/String;Ljava/lang/String;)V",
-        &DesktopHost::CopySaveDataToSDCard, false);
-    add(activity, "CopySaveDataFromSDCard", "(Ljava/lang/String;Ljava/lang/String;)Z",
-        &DesktopHost::CopySaveDataFromSDCard, false);
-    add(activity, "GoogleAnalyticsSendScreenName", "(Ljava/lang/String;)V", &DesktopHost::Nothing, true);
-    add(ad, "showAdBanner", "()V", &DesktopHost::Nothing, true);
-    add(ad, "hideAdBanner", "()V", &DesktopHost::Nothing, true);
-    add(ad, "SelectViewAd", "(Ljava/lang/String;)V", &DesktopHost::Nothing, true);
-    add(ad, "MakeIconAdView", "(IIIIIZ)I", &DesktopHost::MakeIconAdView, true);
-    add(ad, "ShowHideIconAdView", "(IZ)V", &DesktopHost::Nothing, true);
-    add(ad, "ShowPopupAdView", "(I)V", &DesktopHost::Nothing, true);
-    add(ad, "ShowMyAppWebView", "()V", &DesktopHost::Nothing, true);
-}
-
-HostResult DesktopHost::CallStatic(const HostCall& call) {
-    Record record{call, HostResult::Missing(), {}};
-    bool keep = false;
-    auto it = m_entries.find({call.className, call.method, call.signature});
-    if (it == m_entries.end()) {
-        record.note = "no such host method";
-    } else if (!HostSignature::ArgumentsFit(call)) {
-        // JNI would crash on arguments that do not fit the signature; the desktop refuses them.
-        record.note = "arguments do not fit the signature";
-    } else {
-        record.result = (this->*(it->second.handler))(call, record.note);
-        keep = it->second.recorded;
-    }
-    if (m_config.log) {
-        std::fprintf(m_config.log, "%s\n", LogLine(record).c_str());
-        std::fflush(m_config.log);
-    }
-    HostResult result = record.result;
-    if (keep) m_recorded.push_back(std::move(record));
-    return result;
+void DesktopHost::LogCall(const Record& record, bool) {
+    if (!m_config.log) return;
+    std::fprintf(m_config.log, "%s\n", LogLine(record).c_str());
+    std::fflush(m_config.log);
 }
 
 void DesktopHost::Note(const std::string& event, const std::string& text) {
     m_notes.emplace_back(event, text);
     if (!m_config.log) return;
-    nlohmann::ordered_json line = {{"event", event}, {"note", text}};
-    std::fprintf(m_config.log, "%s\n",
-                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fprintf(m_config.log, "%s\n", NoteLine(event, text).c_str());
     std::fflush(m_config.log);
 }
 
@@ -146,49 +59,8 @@ std::string DesktopHost::SystemLocale() {
     return {};
 }
 
-std::string DesktopHost::LogLine(const Record& record) {
-    return HostSignature::LogLine(record.call, record.result, record.note);
-}
-
-const AndroidStrings& DesktopHost::TableFor(Language language) const {
-    return language == Language::Japanese ? m_japanese : m_english;
-}
-
-std::string DesktopHost::Text(Language language, const std::string& key) const {
-    // Android falls back to the default (English) resources, then the host answers the key.
-    if (auto t = TableFor(language).Find(key)) return *t;
-    if (auto t = m_english.Find(key)) return *t;
-    return key;
-}
-
-HostResult DesktopHost::LocalizedString(const HostCall& call, std::string&) {
-    int requested = call.args[1].intValue;
-    Language language = requested == 0   ? Language::Japanese
-                        : requested == 1 ? Language::English
-                                         : m_playerLanguage;
-    return HostResult::Text(Text(language, TextArg(call, 0)));
-}
-
 HostResult DesktopHost::IsInternetConnection(const HostCall&, std::string&) {
     return HostResult::Bool(!m_config.offline);
-}
-
-HostResult DesktopHost::GetCachesPath(const HostCall&, std::string& note) {
-    std::string dir = Join(m_config.dataDir, "caches");
-    if (!engine::FileUtils::createDirectory(dir)) note = "cannot create " + dir;
-    return HostResult::Text(dir);
-}
-
-HostResult DesktopHost::PlayEffectAsync(const HostCall& call, std::string& note) {
-    const std::string& file = TextArg(call, 1);
-    if (!IsPlainName(file)) {
-        note = "not a sound file name";
-        return HostResult::Void();
-    }
-    // The relative name resolves to the same file the launch preloaded, so the decoded data is reused.
-    if (engine::AudioEngine::shared()->playEffect(file, call.args[0].intValue != 0) < 0)
-        note = "not played (no such file, or every channel busy)";
-    return HostResult::Void();
 }
 
 HostResult DesktopHost::SendShareText(const HostCall& call, std::string& note) {
@@ -242,18 +114,9 @@ HostResult DesktopHost::SendShareText(const HostCall& call, std::string& note) {
     return HostResult::Void();
 }
 
-HostResult DesktopHost::IsInstalledApp(const HostCall&, std::string&) {
-    return HostResult::Bool(false);
-}
-
 HostResult DesktopHost::OpenURL(const HostCall& call, std::string& note) {
     const std::string& url = TextArg(call, 0);
-    if (!UrlLauncher::IsOpenable(url)) {
-        note = "refused: only http:// and https:// addresses are opened";
-        std::fprintf(stderr, "pennow: not opening '%s': only http:// and https:// addresses are opened\n",
-                     url.c_str());
-        return HostResult::Void();
-    }
+    if (RefuseUrl(url, note)) return HostResult::Void();
     if (m_config.headless) {
         note = "not opened (headless)";
         return HostResult::Void();
@@ -271,7 +134,7 @@ HostResult DesktopHost::OpenURL(const HostCall& call, std::string& note) {
 HostResult DesktopHost::ShowQuitMessageBox(const HostCall&, std::string& note) {
     bool yes = true; // headless: nobody to ask, the answer is yes
     if (!m_config.headless) {
-        const QuitTexts& t = m_playerLanguage == Language::Japanese ? kQuitJapanese : kQuitEnglish;
+        const QuitTexts& t = PlayerLanguage() == Language::Japanese ? kQuitJapanese : kQuitEnglish;
         std::string error;
         SdlQuitDialog::Answer a = SdlQuitDialog::Ask(t.title, t.question, t.yes, t.no, error);
         if (a == SdlQuitDialog::Answer::Failed) {
@@ -328,13 +191,4 @@ HostResult DesktopHost::CopySaveDataFromSDCard(const HostCall& call, std::string
     }
     note = "restored from " + backup;
     return HostResult::Bool(true);
-}
-
-HostResult DesktopHost::Nothing(const HostCall&, std::string&) {
-    return HostResult::Void();
-}
-
-HostResult DesktopHost::MakeIconAdView(const HostCall&, std::string&) {
-    // Numbered in creation order, so a replayed run hands out the same ids.
-    return HostResult::Int(++m_lastIconAdId);
 }

@@ -2,13 +2,15 @@
 // it says what to print and with which exit code, so that it can be tested as a function.
 #pragma once
 
+#include "host/common/HostMethods.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct DesktopOptions {
-    enum class Language { English, Japanese };
+    using Language = HostMethods::Language;
     enum class Renderer { Sdl, Gles2 };
 
     bool headless = false;

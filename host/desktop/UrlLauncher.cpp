@@ -1,10 +1,11 @@
 #include "host/desktop/UrlLauncher.h"
 
+#include "host/common/HostMethods.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 extern char** environ;
@@ -14,21 +15,7 @@ UrlLauncher::~UrlLauncher() {
 }
 
 bool UrlLauncher::IsOpenable(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += char(std::tolower(static_cast<unsigned char>(c)));
-    size_t rest = 0;
-    if (lower.rfind("https://", 0) == 0)
-        rest = 8;
-    else if (lower.rfind("http://", 0) == 0)
-        rest = 7;
-    else
-        return false;
-    if (url.size() <= rest) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
+    return HostMethods::IsOpenableUrl(url);
 }
 
 bool UrlLauncher::Open(const std::string& url, std::string& error) {

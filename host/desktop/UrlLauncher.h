@@ -13,8 +13,7 @@ public:
     UrlLauncher(const UrlLauncher&) = delete;
     UrlLauncher& operator=(const UrlLauncher&) = delete;
 
-    // An http:// or https:// address (scheme in any case) with something after the scheme and no
-    // white space or control characters.
+    // The same addresses every host opens (HostMethods::IsOpenableUrl).
     static bool IsOpenable(const std::string& url);
 
     // False with `error` set when the address is refused or xdg-open cannot be started.
