@@ -321,6 +321,7 @@ TEST_F(DesktopHostTest, AHeadlessQuitQuestionIsAnsweredYesAndEndsTheDirector) {
     ASSERT_FALSE(engine::Director::shared()->isEnded());
     host.CallStatic(Activity("ShowQuitMessageBox", "()V"));
     EXPECT_TRUE(engine::Director::shared()->isEnded());
+    EXPECT_TRUE(host.Recorded().empty()); // answered on the desktop, so nothing to keep
 }
 
 TEST_F(DesktopHostTest, SoundCuesPlayFromTheAssetsAndNamesCannotLeaveThem) {
