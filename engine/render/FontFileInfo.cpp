@@ -1,5 +1,7 @@
 #include "engine/render/FontFileInfo.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cmath>
 
 namespace engine {
@@ -46,19 +48,6 @@ Table findTable(Reader& r, size_t face, const char tag[4]) {
         return table;
     }
     return {};
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // nameID 16 (typographic family) when present, else 1; English Windows names first, then Mac

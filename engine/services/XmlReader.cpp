@@ -1,5 +1,7 @@
 #include "engine/services/XmlReader.h"
 
+#include "engine/base/Utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -47,24 +49,6 @@ constexpr std::array<uint8_t, 256> kClasses = makeClasses();
 
 inline uint8_t classOf(char c) {
     return kClasses[static_cast<unsigned char>(c)];
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // Characters a reference may stand for. Control characters are allowed (as XML 1.1 does), since

@@ -1,5 +1,6 @@
 #include "host/common/AndroidStrings.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/services/XmlReader.h"
 
 #include <algorithm>
@@ -31,19 +32,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace
@@ -84,7 +72,7 @@ std::string AndroidStrings::Unescape(const std::string& raw) {
                     cp = cp * 16 + unsigned(HexValue(raw[i + 1 + j]));
                 if (j == 4) {
                     std::string s;
-                    AppendUtf8(s, cp);
+                    engine::appendUtf8(s, cp);
                     put(s);
                     i += 4;
                 } else {

@@ -1,6 +1,8 @@
 // Text rendering with SDL2_ttf; fonts found through fontconfig, with per-character fallback.
 #include "engine/render/FontRasterizer.h"
 
+#include "engine/base/Utf8.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -22,39 +24,6 @@ struct FontFile {
     int index = 0;
     FcCharSet* charset = nullptr; // owned by the cached pattern set
 };
-
-// Decodes one UTF-8 sequence; malformed bytes become U+FFFD and advance by one.
-uint32_t nextCodepoint(const std::string& s, size_t& i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += len;
-    return cp;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 bool isWide(uint32_t cp) {
     return cp >= 0x2E80;
@@ -134,7 +103,7 @@ private:
         std::vector<std::vector<Glyph>> lines(1);
         int wrapWidth = int(std::lround(rq.dimensions.width));
         for (size_t i = 0; i < rq.text.size();) {
-            uint32_t cp = nextCodepoint(rq.text, i);
+            uint32_t cp = nextUtf8Codepoint(rq.text, i);
             if (cp == '\n') {
                 lines.emplace_back();
                 continue;

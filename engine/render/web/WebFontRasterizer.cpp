@@ -1,5 +1,6 @@
 #include "engine/render/web/WebFontRasterizer.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/services/FileUtils.h"
 
 #include <emscripten.h>
@@ -143,40 +144,6 @@ EM_JS(int, pennow_text_read, (uint8_t * out, int width, int height), {
     }
 });
 // clang-format on
-
-// Decodes one UTF-8 sequence; malformed bytes become U+FFFD and advance by one.
-uint32_t nextCodepoint(const std::string& s, size_t& i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += len;
-    return cp;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 bool isWide(uint32_t cp) {
     return cp >= 0x2E80;
@@ -369,7 +336,7 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
 
     std::vector<int> codepoints;
     for (size_t i = 0; i < rq.text.size();)
-        codepoints.push_back(int(nextCodepoint(rq.text, i)));
+        codepoints.push_back(int(nextUtf8Codepoint(rq.text, i)));
     std::vector<int> advances(codepoints.size());
     pennow_text_measure(codepoints.data(), int(codepoints.size()), advances.data());
     std::vector<int> kerning(codepoints.size());
@@ -422,7 +389,7 @@ Image WebFontRasterizer::render(const TextRequest& rq) {
                 x += pennow_text_left_overhang(int(g.cp));
             }
             std::string utf8;
-            appendUtf8(utf8, g.cp);
+            appendUtf8(utf8, g.cp > 0x10FFFF || (g.cp >= 0xD800 && g.cp <= 0xDFFF) ? 0xFFFD : g.cp);
             int dx = kern >= 0 ? kern / 64 : -((-kern + 63) / 64);
             pennow_text_draw(utf8.c_str(), x + dx, top + int(li) * lineSkip + ascent);
             x += g.advance;
