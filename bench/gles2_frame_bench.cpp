@@ -3,6 +3,7 @@
 // GL draws on an off-screen EGL context (llvmpipe on a machine without a GPU); each GL frame
 // ends with glFinish, so the time is the drawing's and not only the queueing's.
 #include "BaselineReporter.h"
+#include "BenchRoom.h"
 
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
@@ -24,30 +25,9 @@ namespace {
 engine::DrawList& RoomList() {
     static engine::DrawList* list = nullptr;
     if (list) return *list;
-    auto* files = engine::FileUtils::shared();
-    files->setResourceRoot(PENNOW_ASSETS_DIR);
-    files->setResourceDirectory("hd");
-    auto dir = std::filesystem::temp_directory_path() / "pennow-gles2-bench";
-    std::filesystem::remove_all(dir);
-    files->setWritablePath(dir.string());
-    auto* d = engine::Director::shared();
-    d->setFrameSize(engine::Size(640, 960));
-    d->setDesignResolutionSize(engine::Size(320, 480));
-    d->setContentScaleFactor(2);
-    d->setRenderBackend(engine::createHeadlessRenderBackend(640, 960));
-    d->setRenderEveryFrame(false);
-    GameClock::SetSimulated(1800000000);
-    GameRandom::Seed(5);
-    CSettings* s = CSettings::sharedSettings();
-    s->Load();
-    s->m_month = 9;
-    s->m_money = 0;
-    s->m_timePause = int32_t(GameClock::Now() - 3600); // an hour away: a full floor
-    engine::Scene* scene = GameMainLayer::scene();
-    scene->retain();
-    d->runWithScene(scene);
-    for (int i = 0; i < 60; ++i)
-        d->mainLoop(1.0f / 60);
+    bench::BootHeadlessGame(2, std::filesystem::temp_directory_path() / "pennow-gles2-bench");
+    bench::RunFullRoom();
+    engine::Director* d = engine::Director::shared();
     list = new engine::DrawList();
     d->getRunningScene()->visit(*list, engine::AffineTransform::identity());
     return *list;

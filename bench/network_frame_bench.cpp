@@ -3,6 +3,7 @@
 // The main thread must never wait on the network: the two cases should cost the same, and the
 // counter max_frame_us shows the slowest frame of the run.
 #include "BaselineReporter.h"
+#include "BenchRoom.h"
 
 #include "commonlib/AdMediationManager.h"
 #include "commonlib/CAppInfoDownloadManager.h"
@@ -77,28 +78,9 @@ void Boot() {
     if (booted) return;
     booted = true;
     Host();
-    auto* files = engine::FileUtils::shared();
-    files->setResourceRoot(PENNOW_ASSETS_DIR);
-    files->setResourceDirectory("");
-    auto dir = fs::temp_directory_path() / ("pennow-network-bench-data-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "caches");
-    files->setWritablePath(dir.string());
-    auto* d = engine::Director::shared();
-    d->setFrameSize(engine::Size(320, 480));
-    d->setDesignResolutionSize(engine::Size(320, 480));
-    d->setContentScaleFactor(1);
-    d->setRenderBackend(engine::createHeadlessRenderBackend(320, 480));
-    d->setRenderEveryFrame(false);
-    GameClock::SetSimulated(1800000000);
-    GameRandom::Seed(5);
-    CSettings* s = CSettings::sharedSettings();
-    s->Load();
-    s->m_month = 9;
-    s->m_timePause = int32_t(GameClock::Now() - 3600);
-    d->runWithScene(GameMainLayer::scene());
-    for (int i = 0; i < 60; ++i)
-        d->mainLoop(1.0f / 60);
+    bench::BootHeadlessGame(1, fs::temp_directory_path() /
+                                   ("pennow-network-bench-data-" + std::to_string(::getpid())));
+    bench::RunFullRoom();
 }
 
 // Both managers start a cycle against `base` (none: nothing is requested), then frames are timed.

@@ -2,6 +2,7 @@
 // without drawing, against a frame of an empty scene. The hd pictures on a 640 x 960 frame, as a
 // phone of that size draws them; drawing goes through the software renderer of headless runs.
 #include "BaselineReporter.h"
+#include "BenchRoom.h"
 
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
@@ -20,37 +21,14 @@ void Boot() {
     static bool booted = false;
     if (booted) return;
     booted = true;
-    auto* files = engine::FileUtils::shared();
-    files->setResourceRoot(PENNOW_ASSETS_DIR);
-    files->setResourceDirectory("hd");
-    auto dir = std::filesystem::temp_directory_path() / "pennow-room-bench";
-    std::filesystem::remove_all(dir);
-    files->setWritablePath(dir.string());
-    auto* d = engine::Director::shared();
-    d->setFrameSize(engine::Size(640, 960));
-    d->setDesignResolutionSize(engine::Size(320, 480));
-    d->setContentScaleFactor(2);
-    d->setRenderBackend(engine::createHeadlessRenderBackend(640, 960));
-    d->setRenderEveryFrame(false);
-    GameClock::SetSimulated(1800000000);
-    GameRandom::Seed(5);
-    CSettings* s = CSettings::sharedSettings();
-    s->Load();
+    bench::BootHeadlessGame(2, std::filesystem::temp_directory_path() / "pennow-room-bench");
 }
 
 engine::Scene* RoomScene() {
     static engine::Scene* scene = nullptr;
     if (scene) return scene;
     Boot();
-    CSettings* s = CSettings::sharedSettings();
-    s->m_month = 9;
-    s->m_money = 0;
-    s->m_timePause = int32_t(GameClock::Now() - 3600); // an hour away: a full floor
-    scene = GameMainLayer::scene();
-    scene->retain();
-    engine::Director::shared()->replaceScene(scene);
-    for (int i = 0; i < 60; ++i)
-        engine::Director::shared()->mainLoop(1.0f / 60);
+    scene = bench::RunFullRoom();
     return scene;
 }
 
