@@ -1,8 +1,10 @@
 #include "commonlib/CSaveDataBase.h"
 
 #include "commonlib/CGetMD5.h"
+#include "engine/base/TextHash.h"
 #include "engine/services/KeyValueStore.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +13,52 @@
 
 namespace {
 
-std::string CheckName(const std::string& name) {
-    return name + "Check";
+// A save or a load digests the same names, and mostly the same small values, every time: bounded
+// caches per thread spare the hashing (and every temporary text) without any locking.
+constexpr size_t kMaxCached = 4096;
+
+template <typename Value> using TextCache = std::unordered_map<std::string, Value, engine::TextHash, std::equal_to<>>;
+
+// "_%s_" around the upper-case hex MD5 of `text`.
+std::string Wrapped(std::string_view text) {
+    std::string out;
+    out.reserve(CGetMD5::kStrLength + 2);
+    out += '_';
+    out += CGetMD5::HexOf(text);
+    out += '_';
+    return out;
+}
+
+// Stays valid until the next call on this thread.
+const std::string& CachedDigest(std::string_view text) {
+    thread_local TextCache<std::string> cache;
+    auto it = cache.find(text);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCached) cache.clear();
+    return cache.emplace(std::string(text), Wrapped(text)).first->second;
+}
+
+const std::string& ValueDigest(int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return CachedDigest(std::string_view(digits, size_t(end - digits)));
+}
+
+// The two keys a named value is stored under: its own and its check's ("<name>Check").
+struct NameKeys {
+    std::string value;
+    std::string check;
+};
+
+// Stays valid until the next call on this thread.
+const NameKeys& KeysOf(std::string_view name) {
+    thread_local TextCache<NameKeys> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCached) cache.clear();
+    std::string checkName(name);
+    checkName += "Check";
+    return cache.emplace(std::string(name), NameKeys{Wrapped(name), Wrapped(checkName)}).first->second;
 }
 
 // Every byte of the 32-bit value XORed with the key byte.
@@ -23,26 +69,11 @@ int32_t ScrambleInt(int32_t value, uint8_t key) {
 } // namespace
 
 void CSaveDataBase::GetMD5String(std::string_view name, std::string& out) {
-    // A save or a load digests the same key names, and mostly the same small values, every time;
-    // a bounded cache per thread spares most of the hashing without any locking.
-    constexpr size_t kMaxCached = 4096;
-    thread_local std::unordered_map<std::string, std::string> cache;
-    auto it = cache.find(std::string(name));
-    if (it != cache.end()) {
-        out = it->second;
-        return;
-    }
-    out.assign(1, '_');
-    out += CGetMD5::HexOf(name);
-    out += '_';
-    if (cache.size() >= kMaxCached) cache.clear();
-    cache.emplace(std::string(name), out);
+    out = CachedDigest(name);
 }
 
 std::string CSaveDataBase::GetMD5String(std::string_view name) {
-    std::string out;
-    GetMD5String(name, out);
-    return out;
+    return CachedDigest(name);
 }
 
 std::optional<uint8_t> CSaveDataBase::GetKeyByte() {
@@ -59,19 +90,21 @@ void CSaveDataBase::EncryptData(void* bytes, size_t length) {
         p[i] ^= *key;
 }
 
-void CSaveDataBase::WriteDataInt(int32_t value, const std::string& name) {
+void CSaveDataBase::WriteDataInt(int32_t value, std::string_view name) {
     std::optional<uint8_t> key = GetKeyByte();
     if (!m_store || !key) return;
-    m_store->setIntegerForKey(GetMD5String(name), ScrambleInt(value, *key));
-    m_store->setStringForKey(GetMD5String(CheckName(name)), GetMD5String(std::to_string(value)));
+    const NameKeys& keys = KeysOf(name);
+    m_store->setIntegerForKey(keys.value, ScrambleInt(value, *key));
+    m_store->setStringForKey(keys.check, ValueDigest(value));
 }
 
-bool CSaveDataBase::ReadDataInt(int32_t& out, const std::string& name) {
+bool CSaveDataBase::ReadDataInt(int32_t& out, std::string_view name) {
     std::optional<uint8_t> key = GetKeyByte();
     if (!m_store || !key) return false;
-    int32_t value = ScrambleInt(m_store->getIntegerForKey(GetMD5String(name), 0), *key);
-    if (m_store->getStringForKey(GetMD5String(CheckName(name)), "") != GetMD5String(std::to_string(value)))
-        return false;
+    const NameKeys& keys = KeysOf(name);
+    int32_t value = ScrambleInt(m_store->getIntegerForKey(keys.value, 0), *key);
+    const std::string* check = m_store->findString(keys.check);
+    if (!check || *check != ValueDigest(value)) return false;
     out = value;
     return true;
 }
@@ -83,18 +116,18 @@ int32_t CSaveDataBase::CutToInt32(float f) {
     return int32_t(f);
 }
 
-void CSaveDataBase::WriteDataFloat(float value, const std::string& name) {
+void CSaveDataBase::WriteDataFloat(float value, std::string_view name) {
     WriteDataInt(CutToInt32(value * 10000.0f), name);
 }
 
-bool CSaveDataBase::ReadDataFloat(float& out, const std::string& name) {
+bool CSaveDataBase::ReadDataFloat(float& out, std::string_view name) {
     int32_t stored = 0;
     if (!ReadDataInt(stored, name)) return false;
     out = float(stored) / 10000.0f;
     return true;
 }
 
-void CSaveDataBase::WriteDataString(const std::string& value, const std::string& name) {
+void CSaveDataBase::WriteDataString(const std::string& value, std::string_view name) {
     std::optional<uint8_t> key = GetKeyByte();
     if (!m_store || !key) return;
     std::string hex;
@@ -104,14 +137,16 @@ void CSaveDataBase::WriteDataString(const std::string& value, const std::string&
         std::snprintf(pair, sizeof pair, "%02X", unsigned(byte ^ *key));
         hex += pair;
     }
-    m_store->setStringForKey(GetMD5String(name), hex);
-    m_store->setStringForKey(GetMD5String(CheckName(name)), GetMD5String(value));
+    const NameKeys& keys = KeysOf(name);
+    m_store->setStringForKey(keys.value, hex);
+    m_store->setStringForKey(keys.check, CachedDigest(value));
 }
 
-bool CSaveDataBase::ReadDataString(std::string& out, const std::string& name) {
+bool CSaveDataBase::ReadDataString(std::string& out, std::string_view name) {
     std::optional<uint8_t> key = GetKeyByte();
     if (!m_store || !key) return false;
-    const std::string hex = m_store->getStringForKey(GetMD5String(name), "");
+    const NameKeys& keys = KeysOf(name);
+    const std::string hex = m_store->getStringForKey(keys.value, "");
     std::string text;
     text.reserve(hex.size() / 2);
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -120,7 +155,7 @@ bool CSaveDataBase::ReadDataString(std::string& out, const std::string& name) {
         text += char(byte ^ *key);
     }
     text = text.substr(0, text.find('\0'));
-    if (m_store->getStringForKey(GetMD5String(CheckName(name)), "") != GetMD5String(text)) return false;
+    if (m_store->getStringForKey(keys.check, "") != CachedDigest(text)) return false;
     out = text;
     return true;
 }

@@ -31,13 +31,13 @@ public:
     static void GetMD5String(std::string_view name, std::string& out);
     static std::string GetMD5String(std::string_view name);
 
-    void WriteDataInt(int32_t value, const std::string& name);
-    bool ReadDataInt(int32_t& out, const std::string& name);
+    void WriteDataInt(int32_t value, std::string_view name);
+    bool ReadDataInt(int32_t& out, std::string_view name);
     // Kept as value x 10000 cut toward zero, so four decimals survive.
-    void WriteDataFloat(float value, const std::string& name);
-    bool ReadDataFloat(float& out, const std::string& name);
-    void WriteDataString(const std::string& value, const std::string& name);
-    bool ReadDataString(std::string& out, const std::string& name);
+    void WriteDataFloat(float value, std::string_view name);
+    bool ReadDataFloat(float& out, std::string_view name);
+    void WriteDataString(const std::string& value, std::string_view name);
+    bool ReadDataString(std::string& out, std::string_view name);
 
     // XOR with the key byte: scrambles and unscrambles alike. Leaves the bytes alone when the key
     // code selects no key byte.

@@ -117,12 +117,12 @@ engine::KeyValueStore* CSettingsBase::OpenStoreFile(bool& setAside) {
     return nullptr;
 }
 
-void CSettingsBase::ReadBool(bool& field, const std::string& name) {
+void CSettingsBase::ReadBool(bool& field, std::string_view name) {
     int32_t value = 0;
     if (ReadDataInt(value, name)) field = value != 0;
 }
 
-void CSettingsBase::ReadInt(int32_t& field, const std::string& name) {
+void CSettingsBase::ReadInt(int32_t& field, std::string_view name) {
     int32_t value = 0;
     if (ReadDataInt(value, name)) field = value;
 }

@@ -87,8 +87,8 @@ private:
     engine::KeyValueStore* OpenStoreFile(bool& setAside);
     void Notify(SaveNotice::Kind kind, const std::string& path, const std::string& detail = {});
     void WriteCommonKeys();
-    void ReadBool(bool& field, const std::string& name);
-    void ReadInt(int32_t& field, const std::string& name);
+    void ReadBool(bool& field, std::string_view name);
+    void ReadInt(int32_t& field, std::string_view name);
 
     CLockUtil m_lock;
     bool m_lastSaveFailed = false;

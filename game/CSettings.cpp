@@ -42,11 +42,25 @@ constexpr int32_t kCollectionStateMax = 2;
 constexpr int32_t kDesignWidth = 320;
 constexpr int32_t kDesignHeight = 480;
 
-std::string Indexed(const char* format, int index) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, index);
-    return name;
-}
+constexpr const char* kSaveItemTypeFormat = "m_saveItemInfo_%d.type";
+constexpr const char* kSaveItemPosXFormat = "m_saveItemInfo_%d.pos.x";
+constexpr const char* kSaveItemPosYFormat = "m_saveItemInfo_%d.pos.y";
+constexpr const char* kItemStateFormat = "m_getItemState_%d";
+constexpr const char* kCharStateFormat = "m_getCharState_%d";
+
+// A numbered name, formatted on the stack: a save or load names a few hundred of them.
+class IndexedName {
+public:
+    IndexedName(const char* format, int index) {
+        const int n = std::snprintf(m_text, sizeof m_text, format, index);
+        m_size = n < 0 ? 0 : std::min(size_t(n), sizeof m_text - 1);
+    }
+    operator std::string_view() const { return {m_text, m_size}; }
+
+private:
+    char m_text[48];
+    size_t m_size = 0;
+};
 
 } // namespace
 
@@ -67,19 +81,19 @@ const CSaveDataBase::EncryptTable& CSettings::GetEncryptDataArray() const {
 }
 
 std::string CSettings::SaveItemTypeName(int index) {
-    return Indexed("m_saveItemInfo_%d.type", index);
+    return std::string(IndexedName(kSaveItemTypeFormat, index));
 }
 std::string CSettings::SaveItemPosXName(int index) {
-    return Indexed("m_saveItemInfo_%d.pos.x", index);
+    return std::string(IndexedName(kSaveItemPosXFormat, index));
 }
 std::string CSettings::SaveItemPosYName(int index) {
-    return Indexed("m_saveItemInfo_%d.pos.y", index);
+    return std::string(IndexedName(kSaveItemPosYFormat, index));
 }
 std::string CSettings::ItemStateName(int index) {
-    return Indexed("m_getItemState_%d", index);
+    return std::string(IndexedName(kItemStateFormat, index));
 }
 std::string CSettings::CharStateName(int index) {
-    return Indexed("m_getCharState_%d", index);
+    return std::string(IndexedName(kCharStateFormat, index));
 }
 
 const CSettings::SaveItemInfo* CSettings::GetSaveItemInfo(int index) const {
@@ -118,9 +132,9 @@ void CSettings::SaveData() {
     const int count = GetSaveItemInfoCount();
     for (int i = 0; i < count; ++i) {
         const SaveItemInfo& item = m_saveItemInfo[size_t(i)];
-        WriteDataInt(item.type, SaveItemTypeName(i));
-        WriteDataInt(CutToInt32(item.pos.x), SaveItemPosXName(i));
-        WriteDataInt(CutToInt32(item.pos.y), SaveItemPosYName(i));
+        WriteDataInt(item.type, IndexedName(kSaveItemTypeFormat, i));
+        WriteDataInt(CutToInt32(item.pos.x), IndexedName(kSaveItemPosXFormat, i));
+        WriteDataInt(CutToInt32(item.pos.y), IndexedName(kSaveItemPosYFormat, i));
     }
     // The list ends at the first entry that fails to read, and no count is stored: the entries
     // of an earlier, longer list would come back whenever a later key code repeats a key byte.
@@ -132,21 +146,21 @@ void CSettings::SaveData() {
     }
 
     for (size_t i = 0; i < m_getItemState.size(); ++i)
-        WriteDataInt(m_getItemState[i], ItemStateName(int(i)));
+        WriteDataInt(m_getItemState[i], IndexedName(kItemStateFormat, int(i)));
     for (size_t i = 0; i < m_getCharState.size(); ++i)
-        WriteDataInt(m_getCharState[i], CharStateName(int(i)));
+        WriteDataInt(m_getCharState[i], IndexedName(kCharStateFormat, int(i)));
 }
 
-void CSettings::ReadInRange(int32_t& field, const std::string& name, int32_t low, int32_t high) {
+void CSettings::ReadInRange(int32_t& field, std::string_view name, int32_t low, int32_t high) {
     int32_t value = 0;
     if (ReadDataInt(value, name) && value >= low && value <= high) field = value;
 }
 
-void CSettings::ReadStateList(std::vector<int32_t>& list, int count, std::string (*nameOf)(int)) {
+void CSettings::ReadStateList(std::vector<int32_t>& list, int count, const char* nameFormat) {
     list.resize(size_t(count), 0);
     for (int i = 0; i < count; ++i) {
         int32_t state = 0;
-        if (!ReadDataInt(state, nameOf(i))) break;
+        if (!ReadDataInt(state, IndexedName(nameFormat, i))) break;
         // Checked but impossible: that entry keeps its value, the later ones still load.
         if (state >= 0 && state <= kCollectionStateMax) list[size_t(i)] = state;
     }
@@ -167,10 +181,10 @@ void CSettings::LoadData() {
 
     for (int i = 0; GetSaveItemInfoCount() < kMaxSaveItems; ++i) {
         int32_t type = 0;
-        if (!ReadDataInt(type, SaveItemTypeName(i))) break;
+        if (!ReadDataInt(type, IndexedName(kSaveItemTypeFormat, i))) break;
         int32_t x = 0, y = 0;
-        ReadDataInt(x, SaveItemPosXName(i));
-        ReadDataInt(y, SaveItemPosYName(i));
+        ReadDataInt(x, IndexedName(kSaveItemPosXFormat, i));
+        ReadDataInt(y, IndexedName(kSaveItemPosYFormat, i));
         // A type that cannot lie on the floor would index past the item pictures.
         if (!ItemInfoDefine::IsFloorType(type)) continue;
         // Items lie on the design screen; far outside it their distances overflow.
@@ -178,6 +192,6 @@ void CSettings::LoadData() {
         AddSaveItemInfo(type, engine::Vec2(float(x), float(y)));
     }
 
-    ReadStateList(m_getItemState, ItemInfoDefine::GetItemTypeCount(), &ItemStateName);
-    ReadStateList(m_getCharState, CharInfoDefine::GetCharTypeCount(), &CharStateName);
+    ReadStateList(m_getItemState, ItemInfoDefine::GetItemTypeCount(), kItemStateFormat);
+    ReadStateList(m_getCharState, CharInfoDefine::GetCharTypeCount(), kCharStateFormat);
 }

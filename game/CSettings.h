@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSettings : public CSettingsBase {
@@ -75,6 +76,7 @@ public:
 private:
     // A checked read that is also kept only inside [low, high]: a hand-made save can pass the
     // check with a value the game cannot handle.
-    void ReadInRange(int32_t& field, const std::string& name, int32_t low, int32_t high);
-    void ReadStateList(std::vector<int32_t>& list, int count, std::string (*nameOf)(int));
+    void ReadInRange(int32_t& field, std::string_view name, int32_t low, int32_t high);
+    // The list's entries are named by `nameFormat` with their index.
+    void ReadStateList(std::vector<int32_t>& list, int count, const char* nameFormat);
 };

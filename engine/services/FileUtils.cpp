@@ -1,5 +1,6 @@
 #include "engine/services/FileUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -148,20 +149,23 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full,
         ::close(fd);
         return std::nullopt;
     }
-    std::vector<uint8_t> data;
-    data.reserve(size_t(st.st_size));
-    uint8_t chunk[65536];
+    // Read straight into the result, one byte more than the size so that the end shows at once;
+    // a file that grows while it is read grows the buffer.
+    std::vector<uint8_t> data(size_t(st.st_size) + 1);
+    size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (used == data.size()) data.resize(std::min(maxBytes, data.size() * 2) + 1);
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
         if (n < 0 && errno == EINTR) continue;
         // A file that grows while it is read may not pass the limit either.
-        if (n < 0 || data.size() + size_t(n) > maxBytes) {
+        if (n < 0 || used + size_t(n) > maxBytes) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        data.insert(data.end(), chunk, chunk + n);
+        used += size_t(n);
     }
+    data.resize(used);
     ::close(fd);
     return data;
 }

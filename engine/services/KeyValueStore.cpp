@@ -4,14 +4,19 @@
 #include "engine/services/XmlReader.h"
 #include "engine/services/XmlWriter.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
@@ -23,8 +28,27 @@ constexpr const char* kRootElement = "userDefault";
 constexpr const char* kEntryElement = "entry";
 
 // Text after a NUL would not survive the file (a reader refuses NUL bytes), so it goes now.
-std::string beforeNul(const std::string& text) {
+std::string_view beforeNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
+}
+
+// Byte order, as std::string orders keys. The keys the game writes are digests that differ within
+// their first eight bytes, which are compared as one number: one memcmp call per comparison was
+// most of the cost of sorting a store's keys.
+bool keyLess(const std::string& a, const std::string& b) {
+    if (a.size() >= 8 && b.size() >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data(), 8);
+        std::memcpy(&y, b.data(), 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+            }
+            return x < y;
+        }
+    }
+    return a < b;
 }
 
 std::function<void(const std::string&)>& flushListener() {
@@ -69,8 +93,7 @@ void KeyValueStore::load() {
     }
 }
 
-bool KeyValueStore::readDocument(std::string_view text, std::map<std::string, std::string>& values,
-                                 std::string& error) {
+bool KeyValueStore::readDocument(std::string_view text, Values& values, std::string& error) {
     values.clear();
     XmlReader reader(text);
     XmlReader::Event event = reader.next();
@@ -87,7 +110,7 @@ bool KeyValueStore::readDocument(std::string_view text, std::map<std::string, st
         const std::string_view* value = reader.attribute("value");
         // flush() never writes a key twice: a second one was put there by hand, and which of the
         // two counts cannot be known.
-        if (!values.emplace(std::string(*key), value ? std::string(*value) : std::string()).second) {
+        if (!values.try_emplace(std::string(*key), value ? *value : std::string_view()).second) {
             error = "the key " + std::string(*key) + " appears twice";
             values.clear();
             return false;
@@ -141,49 +164,69 @@ void KeyValueStore::removeStaleTemporaries() const {
     }
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+const std::string* KeyValueStore::findString(std::string_view key) const {
     auto it = m_values.find(beforeNul(key));
-    if (it == m_values.end()) return defaultValue;
-    const std::string& text = it->second;
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+std::string& KeyValueStore::slotFor(std::string_view key) {
+    key = beforeNul(key);
+    auto it = m_values.find(key);
+    if (it == m_values.end()) it = m_values.emplace(std::string(key), std::string()).first;
+    return it->second;
+}
+
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
+    const std::string* text = findString(key);
+    if (!text) return defaultValue;
     int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size()) return defaultValue;
     return value;
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
-    m_values[beforeNul(key)] = std::to_string(value);
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    slotFor(key).assign(digits, end);
 }
 
-std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+std::string KeyValueStore::getStringForKey(std::string_view key, const std::string& defaultValue) const {
+    const std::string* text = findString(key);
+    return text ? *text : defaultValue;
+}
+
+void KeyValueStore::setStringForKey(std::string_view key, std::string_view value) {
+    slotFor(key).assign(beforeNul(value));
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+    return m_values.find(beforeNul(key)) != m_values.end();
+}
+
+void KeyValueStore::removeKey(std::string_view key) {
     auto it = m_values.find(beforeNul(key));
-    return it == m_values.end() ? defaultValue : it->second;
-}
-
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    m_values[beforeNul(key)] = beforeNul(value);
-}
-
-bool KeyValueStore::hasKey(const std::string& key) const {
-    return m_values.count(beforeNul(key)) != 0;
-}
-
-void KeyValueStore::removeKey(const std::string& key) {
-    m_values.erase(beforeNul(key));
+    if (it != m_values.end()) m_values.erase(it);
 }
 
 std::string KeyValueStore::document() const {
-    XmlWriter out;
+    // In key order, so that equal stores are equal files.
+    std::vector<const Values::value_type*> entries;
+    entries.reserve(m_values.size());
     size_t bytes = 64;
-    for (const auto& [key, value] : m_values)
-        bytes += key.size() + value.size() + 32; // an entry's markup, escapes aside
+    for (const auto& entry : m_values) {
+        entries.push_back(&entry);
+        bytes += entry.first.size() + entry.second.size() + 32; // an entry's markup, escapes aside
+    }
+    std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return keyLess(a->first, b->first); });
+    XmlWriter out;
     out.reserve(bytes);
     out.declaration();
     out.startElement(kRootElement);
-    for (const auto& [key, value] : m_values) {
+    for (const auto* entry : entries) {
         out.startElement(kEntryElement);
-        out.attribute("key", key);
-        out.attribute("value", value);
+        out.attribute("key", entry->first);
+        out.attribute("value", entry->second);
         out.endElement();
     }
     out.endElement();

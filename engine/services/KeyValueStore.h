@@ -4,29 +4,36 @@
 // Main thread only.
 #pragma once
 
+#include "engine/base/TextHash.h"
+
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "UserDefault.xml";
+    // Looked up without copying a key; the file lists them ordered by key.
+    using Values = std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>;
 
     // Created on first use, reading the file.
     static KeyValueStore* shared();
     // Drops the shared store and its unsaved changes; the next shared() reads the file again.
     static void purgeShared();
 
+    // A key or value is used up to its first NUL byte.
     // The stored text when it is a whole decimal number in int range, else `defaultValue`.
-    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
-    void setIntegerForKey(const std::string& key, int value);
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
-    void setStringForKey(const std::string& key, const std::string& value);
-    bool hasKey(const std::string& key) const;
-    void removeKey(const std::string& key);
+    int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
+    void setIntegerForKey(std::string_view key, int value);
+    std::string getStringForKey(std::string_view key, const std::string& defaultValue = "") const;
+    // The stored text itself, or none; valid until the store next changes.
+    const std::string* findString(std::string_view key) const;
+    void setStringForKey(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void removeKey(std::string_view key);
     size_t size() const { return m_values.size(); }
 
     // Writes the whole store, replacing the file atomically, and reads it back. False on failure
@@ -48,8 +55,7 @@ public:
     const std::string& corruptFilePath() const { return m_corruptFilePath; }
     // Reads a store document into `values` as load() does. False, with `values` empty and
     // `error` saying why, for what is not one: malformed XML, another root element, a key twice.
-    static bool readDocument(std::string_view text, std::map<std::string, std::string>& values,
-                             std::string& error);
+    static bool readDocument(std::string_view text, Values& values, std::string& error);
     // Moves the file aside the same way for a document that reads but whose content its owner
     // rejects; the values in memory go. False (the file stays) when it cannot be moved.
     bool moveFileAside();
@@ -61,7 +67,10 @@ private:
     void removeStaleTemporaries() const;
 
     std::string m_path;
-    std::map<std::string, std::string> m_values;
+    // The entry for `key`, made empty when there was none.
+    std::string& slotFor(std::string_view key);
+
+    Values m_values;
     std::string m_corruptFilePath;
     std::string m_lastError;
 };

@@ -67,6 +67,23 @@ TEST_F(CSaveDataBaseTest, IntegersAreScrambledWithTheKeyByteAndCheckedByTheirDec
     EXPECT_EQ(RawText("valueCheck"), "_47C1B025FA18EA96C33FBB6718688C0F_");
 }
 
+TEST_F(CSaveDataBaseTest, MoreNamesAndValuesThanTheDigestCachesHoldAllRoundTrip) {
+    // Several thousand of each, so that every bounded cache fills and starts again on the way.
+    constexpr int kCount = 9000;
+    auto name = [](int i) { return "m_name_" + std::to_string(i); };
+    for (int i = 0; i < kCount; ++i)
+        data->WriteDataInt(i * 7919 - 4000000, name(i));
+    for (int i = 0; i < kCount; i += 97) {
+        const int32_t v = i * 7919 - 4000000;
+        EXPECT_EQ(RawText(name(i) + "Check"), "_" + CGetMD5::HexOf(std::to_string(v)) + "_") << i;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        int32_t out = 0;
+        ASSERT_TRUE(data->ReadDataInt(out, name(i))) << i;
+        ASSERT_EQ(out, i * 7919 - 4000000) << i;
+    }
+}
+
 struct FloatCase {
     float value;
     int32_t stored;

@@ -20,11 +20,12 @@ namespace fuzz {
 
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
-        // tests/fuzz/run names one per target and removes it; run by hand, the fuzzer gets one in
-        // memory where the system has it, since each run writes and renames files.
+        // tests/fuzz/run names one per target and removes it, and each process of a target works
+        // in its own folder inside it; run by hand, the fuzzer gets one in memory where the system
+        // has it, since each run writes and renames files.
         std::filesystem::path path;
         if (const char* given = std::getenv("PENNOW_FUZZ_SCRATCH"); given && *given) {
-            path = given;
+            path = std::filesystem::path(given) / std::to_string(::getpid());
         } else {
             std::error_code ec;
             std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)

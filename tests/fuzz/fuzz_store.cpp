@@ -8,7 +8,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::map<std::string, std::string> values;
+    engine::KeyValueStore::Values values;
     std::string error;
     if (!engine::KeyValueStore::readDocument(std::string_view(reinterpret_cast<const char*>(data), size),
                                              values, error)) {

@@ -101,11 +101,11 @@ std::optional<SaveDump::Entries> SaveDump::ReadStoreFile(const std::string& path
         error = "not a regular file (or too large)";
         return std::nullopt;
     }
-    Entries entries;
+    engine::KeyValueStore::Values values;
     if (!engine::KeyValueStore::readDocument(
-            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), entries, error))
+            std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), values, error))
         return std::nullopt;
-    return entries;
+    return Entries(values.begin(), values.end());
 }
 
 nlohmann::ordered_json SaveDump::Describe(const Entries& entries) {

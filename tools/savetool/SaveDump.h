@@ -11,6 +11,7 @@
 
 class SaveDump {
 public:
+    // In key order, as the file lists them.
     using Entries = std::map<std::string, std::string>;
 
     // The file's entries as the store would load them; none, with `error` saying why, when the

@@ -79,12 +79,39 @@ TEST_F(KeyValueStoreTest, AwkwardTextsSurviveAFlushAndReload) {
     }
     EXPECT_EQ(again->size(), std::size(kAwkwardTexts)) << "no entry split or merged";
     // The parse of the text alone (what the fuzzer runs) reads what the file gave.
-    std::map<std::string, std::string> parsed;
+    KeyValueStore::Values parsed;
     std::string error;
     ASSERT_TRUE(KeyValueStore::readDocument(again->document(), parsed, error)) << error;
     EXPECT_EQ(parsed.size(), std::size(kAwkwardTexts));
     for (const TextCase& c : kAwkwardTexts)
         EXPECT_EQ(parsed.count(c.key) ? parsed.at(c.key) : "<missing>", c.value) << c.label;
+}
+
+TEST_F(KeyValueStoreTest, TheFileListsTheKeysInByteOrder) {
+    // Byte order, worked out by hand: shorter prefixes first, bytes compared as unsigned.
+    const std::vector<std::string> ordered = {
+        "",
+        "Zzzzzzzzzz",
+        "_0123456",
+        "_01234567",
+        "_0123456789ABCDEE0123456789ABCDEF_",
+        "_0123456789ABCDEF0123456789ABCDEE_",
+        "_0123456789ABCDEF0123456789ABCDEF_",
+        "a",
+        "b",
+        "zzzzzzzzzz",
+        "\xc3\xa9t\xc3\xa9 longer key",
+    };
+    for (size_t i = ordered.size(); i-- > 0;)
+        store()->setStringForKey(ordered[i], "v");
+    const std::string text = store()->document();
+    size_t last = 0;
+    for (const std::string& key : ordered) {
+        const size_t at = text.find("key=\"" + key + "\"");
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key << " is out of order in\n" << text;
+        last = at;
+    }
 }
 
 TEST_F(KeyValueStoreTest, IntegersSurviveAFlushAndReload) {
@@ -171,7 +198,7 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::remove_all(tmp.path());
         std::filesystem::create_directories(tmp.path());
         tmp.write(KeyValueStore::kFileName, content);
-        std::map<std::string, std::string> parsed{{"left", "over"}};
+        KeyValueStore::Values parsed{{"left", "over"}};
         std::string error;
         EXPECT_FALSE(KeyValueStore::readDocument(content, parsed, error));
         EXPECT_TRUE(parsed.empty());
