@@ -9,9 +9,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -26,9 +28,13 @@ struct RunResult {
 };
 
 // Runs pennow with `args` (no shell), its output kept in files of `dir`; `env` ("NAME=VALUE")
-// replaces those variables of the test's environment.
-RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {}) {
+// replaces those variables of the test's environment. A `launcher` (a program and its arguments)
+// runs pennow in its turn.
+RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {},
+                 std::vector<std::string> launcher = {}) {
     args.insert(args.begin(), PENNOW_EXE);
+    args.insert(args.begin(), launcher.begin(), launcher.end());
+    const std::string program = args.front();
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -55,7 +61,7 @@ RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<
     envp.push_back(nullptr);
     pid_t pid = 0;
     RunResult run;
-    if (posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -345,6 +351,55 @@ TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
         setAside = setAside || (e.is_directory() &&
                                 e.path().filename().string().rfind("UserDefault.xml.corrupt-", 0) == 0);
     EXPECT_TRUE(setAside) << "the folder is kept, under another name";
+}
+
+TEST_F(ProgramTest, AReadOnlyDataDirectoryKeepsTheLastGoodSave) {
+    // Root passes every permission check: as root the program runs without the capabilities that
+    // let it (util-linux's setpriv), as the directory's owner without them would.
+    std::vector<std::string> launcher;
+    if (::geteuid() == 0) {
+        if (!std::filesystem::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "as root, this needs /usr/bin/setpriv";
+        launcher = {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"};
+    }
+    const std::filesystem::path data = dir / "data";
+    RunResult first = Pennow(
+        dir, {"--headless", "--autoplay", "--frames", "600", "--seed", "2", "--offline", "--data-dir", data});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string good = TempDir::Read(data / "UserDefault.xml");
+    ASSERT_FALSE(good.empty());
+
+    using std::filesystem::perms;
+    auto setWritable = [&](bool writable) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+            std::filesystem::permissions(e.path(), perms::owner_write,
+                                         writable ? std::filesystem::perm_options::add
+                                                  : std::filesystem::perm_options::remove);
+        std::filesystem::permissions(data, perms::owner_write,
+                                     writable ? std::filesystem::perm_options::add
+                                              : std::filesystem::perm_options::remove);
+    };
+    setWritable(false);
+    RunResult locked = Pennow(dir,
+                              {"--headless", "--autoplay", "--frames", "600", "--seed", "3", "--offline",
+                               "--log-saves", "--data-dir", data},
+                              {}, launcher);
+    setWritable(true);
+    // It loads the save, says that every save fails and why, plays on, and leaves every file alone.
+    EXPECT_EQ(locked.exitCode, 3) << locked.err;
+    EXPECT_EQ(Count(locked.err, "pennow: save-log loaded "), 1u) << locked.err;
+    EXPECT_GE(Count(locked.err, "pennow: the game could not be saved (cannot create "), 1u) << locked.err;
+    EXPECT_EQ(Count(locked.err, "Permission denied); playing on\n"),
+              Count(locked.err, "pennow: the game could not be saved ("))
+        << locked.err;
+    EXPECT_EQ(Count(locked.err, "could not be read"), 0u) << locked.err;
+    EXPECT_EQ(TempDir::Read(data / "UserDefault.xml"), good);
+    EXPECT_EQ(TempDir::Read(data / "backup/UserDefault.xml"), good);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(data))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"UserDefault.xml", "backup", "caches"}));
 }
 
 TEST_F(ProgramTest, AHeadlessRunStoppedBySigtermOrSigintSavesAndEnds) {
