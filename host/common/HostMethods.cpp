@@ -64,8 +64,17 @@ HostResult HostMethods::CallStatic(const HostCall& call) {
     }
     LogCall(record, keep);
     HostResult result = record.result;
-    if (keep) m_recorded.push_back(std::move(record));
+    if (keep) {
+        ++m_recordedCounts[call.method];
+        m_recorded.push_back(std::move(record));
+        if (m_recorded.size() > kMaxRecorded) m_recorded.pop_front();
+    }
     return result;
+}
+
+size_t HostMethods::RecordedCount(const std::string& method) const {
+    auto it = m_recordedCounts.find(method);
+    return it == m_recordedCounts.end() ? 0 : it->second;
 }
 
 std::string HostMethods::LogLine(const Record& record) {

@@ -8,6 +8,7 @@
 #include "commonlib/HostBridge.h"
 #include "host/common/AndroidStrings.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -26,8 +27,12 @@ public:
     HostResult CallStatic(const HostCall& call) override;
 
     // The calls a host cannot act on (ads, notices, analytics) and those with an outcome worth
-    // seeing (addresses, shares), in call order.
-    const std::vector<Record>& Recorded() const { return m_recorded; }
+    // seeing (addresses, shares), in call order: the newest kMaxRecorded of them, since a session
+    // makes such calls without end and every call is logged as it is answered.
+    static constexpr size_t kMaxRecorded = 1000;
+    const std::deque<Record>& Recorded() const { return m_recorded; }
+    // How often a recorded method was called in this session, old records included.
+    size_t RecordedCount(const std::string& method) const;
     Language PlayerLanguage() const { return m_playerLanguage; }
     // Problems met while loading the strings files (empty when both loaded).
     const std::string& LoadProblems() const { return m_loadProblems; }
@@ -88,6 +93,7 @@ private:
     AndroidStrings m_english, m_japanese;
     std::string m_loadProblems;
     std::map<std::tuple<std::string, std::string, std::string>, Entry> m_entries;
-    std::vector<Record> m_recorded;
+    std::deque<Record> m_recorded;
+    std::map<std::string, size_t> m_recordedCounts;
     int m_lastIconAdId = 0;
 };

@@ -133,10 +133,7 @@ EMSCRIPTEN_KEEPALIVE int pennow_store_failures() {
 EMSCRIPTEN_KEEPALIVE int pennow_quit_questions() {
     WebProgram* program = WebProgram::Current();
     if (!program || !program->Host()) return 0;
-    int n = 0;
-    for (const WebHost::Record& r : program->Host()->Recorded())
-        if (r.call.method == "ShowQuitMessageBox") ++n;
-    return n;
+    return int(program->Host()->RecordedCount("ShowQuitMessageBox"));
 }
 
 // Whether a saved game was there when the page started.

@@ -210,6 +210,22 @@ TEST_F(DesktopHostTest, AdsNoticesAndAnalyticsAreRecordedButTextsAreNot) {
     EXPECT_EQ(host.Recorded()[0].call.args[1].text, "come back");
 }
 
+TEST_F(DesktopHostTest, ALongSessionKeepsOnlyTheNewestRecordsButCountsThemAll) {
+    DesktopHost host(Config());
+    // A session that runs for days makes ad and notice calls without end.
+    const size_t calls = DesktopHost::kMaxRecorded + 5;
+    for (size_t i = 0; i < calls; ++i)
+        host.CallStatic(Activity("SetNoticeInterval", "(ILjava/lang/String;)V",
+                                 {HostArg::Int(int(i)), HostArg::Text("come back")}));
+    host.CallStatic(Ad("showAdBanner", "()V"));
+    ASSERT_EQ(host.Recorded().size(), DesktopHost::kMaxRecorded);
+    EXPECT_EQ(host.Recorded().front().call.args[0].intValue, 6) << "the oldest six went";
+    EXPECT_EQ(host.Recorded().back().call.method, "showAdBanner");
+    EXPECT_EQ(host.RecordedCount("SetNoticeInterval"), calls);
+    EXPECT_EQ(host.RecordedCount("showAdBanner"), 1u);
+    EXPECT_EQ(host.RecordedCount("OpenURL"), 0u);
+}
+
 TEST_F(DesktopHostTest, OnlyHttpAndHttpsAddressesAreOpened) {
     const std::pair<const char*, bool> cases[] = {
         {"https://play.google.com/store/apps/details?id=jp.co.quorvane.pennow", true},
