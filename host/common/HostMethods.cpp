@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <unistd.h>
 
 HostMethods::HostMethods(Setup setup)
     : m_dataDir(std::move(setup.dataDir)), m_playerLanguage(setup.playerLanguage) {
@@ -75,6 +77,50 @@ HostResult HostMethods::CallStatic(const HostCall& call) {
 size_t HostMethods::RecordedCount(const std::string& method) const {
     auto it = m_recordedCounts.find(method);
     return it == m_recordedCounts.end() ? 0 : it->second;
+}
+
+HostResult HostMethods::CopySaveDataToSDCard(const HostCall& call, std::string& note) {
+    const std::string& path = TextArg(call, 0);
+    const std::string& name = TextArg(call, 1);
+    if (!IsPlainName(name)) {
+        note = "refused: not a file name";
+        return HostResult::Void();
+    }
+    std::string dir = Join(m_dataDir, "backup");
+    std::string error;
+    // Copies cut short by a killed process leave their temporaries; only one copy runs at a time.
+    const std::string stale = engine::FileUtils::temporaryPrefixFor(name);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(stale, 0) == 0) ::unlink(it->path().c_str());
+    if (!engine::FileUtils::createDirectory(dir))
+        note = "cannot create " + dir;
+    else if (CopyFile(path, Join(dir, name), error))
+        note = "copied to " + Join(dir, name);
+    else
+        note = error;
+    return HostResult::Void();
+}
+
+HostResult HostMethods::CopySaveDataFromSDCard(const HostCall& call, std::string& note) {
+    const std::string& path = TextArg(call, 0);
+    const std::string& name = TextArg(call, 1);
+    if (!IsPlainName(name) || path.empty()) {
+        note = "refused: not a file name";
+        return HostResult::Bool(false);
+    }
+    // A backup only stands in for a lost store; it never overwrites one.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return HostResult::Bool(false);
+    std::string backup = Join(Join(m_dataDir, "backup"), name);
+    if (!std::filesystem::is_regular_file(backup, ec)) return HostResult::Bool(false);
+    std::string error;
+    if (!CopyFile(backup, path, error)) {
+        note = error;
+        return HostResult::Bool(false);
+    }
+    note = "restored from " + backup;
+    return HostResult::Bool(true);
 }
 
 std::string HostMethods::LogLine(const Record& record) {

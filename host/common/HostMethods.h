@@ -59,8 +59,10 @@ protected:
     virtual HostResult SendShareText(const HostCall& call, std::string& note) = 0;
     virtual HostResult OpenURL(const HostCall& call, std::string& note) = 0;
     virtual HostResult ShowQuitMessageBox(const HostCall& call, std::string& note) = 0;
-    virtual HostResult CopySaveDataToSDCard(const HostCall& call, std::string& note) = 0;
-    virtual HostResult CopySaveDataFromSDCard(const HostCall& call, std::string& note) = 0;
+    // The store's copy kept in the data directory's backup/, and its restore when the store is
+    // gone; a host whose files live in memory also makes them last.
+    virtual HostResult CopySaveDataToSDCard(const HostCall& call, std::string& note);
+    virtual HostResult CopySaveDataFromSDCard(const HostCall& call, std::string& note);
 
     // True, with the note set and a line on stderr, when `url` is not one a host opens.
     static bool RefuseUrl(const std::string& url, std::string& note);

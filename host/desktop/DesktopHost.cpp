@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -148,47 +147,4 @@ HostResult DesktopHost::ShowQuitMessageBox(const HostCall&, std::string& note) {
     note = yes ? "yes" : "no";
     if (yes) NativeCallbacks::Exit(); // the same way out as a phone's yes
     return HostResult::Void();
-}
-
-HostResult DesktopHost::CopySaveDataToSDCard(const HostCall& call, std::string& note) {
-    const std::string& path = TextArg(call, 0);
-    const std::string& name = TextArg(call, 1);
-    if (!IsPlainName(name)) {
-        note = "refused: not a file name";
-        return HostResult::Void();
-    }
-    std::string dir = Join(m_config.dataDir, "backup");
-    std::string error;
-    // Copies cut short by a killed process leave their temporaries; only one copy runs at a time.
-    const std::string stale = engine::FileUtils::temporaryPrefixFor(name);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(stale, 0) == 0) ::unlink(it->path().c_str());
-    if (!engine::FileUtils::createDirectory(dir))
-        note = "cannot create " + dir;
-    else if (CopyFile(path, Join(dir, name), error))
-        note = "copied to " + Join(dir, name);
-    else
-        note = error;
-    return HostResult::Void();
-}
-
-HostResult DesktopHost::CopySaveDataFromSDCard(const HostCall& call, std::string& note) {
-    const std::string& path = TextArg(call, 0);
-    const std::string& name = TextArg(call, 1);
-    if (!IsPlainName(name) || path.empty()) {
-        note = "refused: not a file name";
-        return HostResult::Bool(false);
-    }
-    // A backup only stands in for a lost store; it never overwrites one.
-    if (IsRegularFile(path)) return HostResult::Bool(false);
-    std::string backup = Join(Join(m_config.dataDir, "backup"), name);
-    if (!IsRegularFile(backup)) return HostResult::Bool(false);
-    std::string error;
-    if (!CopyFile(backup, path, error)) {
-        note = error;
-        return HostResult::Bool(false);
-    }
-    note = "restored from " + backup;
-    return HostResult::Bool(true);
 }

@@ -43,8 +43,6 @@ private:
     HostResult SendShareText(const HostCall& call, std::string& note) override;
     HostResult OpenURL(const HostCall& call, std::string& note) override;
     HostResult ShowQuitMessageBox(const HostCall& call, std::string& note) override;
-    HostResult CopySaveDataToSDCard(const HostCall& call, std::string& note) override;
-    HostResult CopySaveDataFromSDCard(const HostCall& call, std::string& note) override;
 
     Config m_config;
     std::vector<std::pair<std::string, std::string>> m_notes;

@@ -117,41 +117,13 @@ HostResult WebHost::ShowQuitMessageBox(const HostCall&, std::string& note) {
 }
 
 HostResult WebHost::CopySaveDataToSDCard(const HostCall& call, std::string& note) {
-    const std::string& path = TextArg(call, 0);
-    const std::string& name = TextArg(call, 1);
-    if (!IsPlainName(name)) {
-        note = "refused: not a file name";
-        return HostResult::Void();
-    }
-    std::string dir = Join(m_config.dataDir, "backup");
-    std::string error;
-    if (!engine::FileUtils::createDirectory(dir))
-        note = "cannot create " + dir;
-    else if (CopyFile(path, Join(dir, name), error))
-        note = "copied to " + Join(dir, name);
-    else
-        note = error;
+    HostResult result = HostMethods::CopySaveDataToSDCard(call, note);
     engine::WebStorage::persist();
-    return HostResult::Void();
+    return result;
 }
 
 HostResult WebHost::CopySaveDataFromSDCard(const HostCall& call, std::string& note) {
-    const std::string& path = TextArg(call, 0);
-    const std::string& name = TextArg(call, 1);
-    if (!IsPlainName(name) || path.empty()) {
-        note = "refused: not a file name";
-        return HostResult::Bool(false);
-    }
-    // A backup only stands in for a lost store; it never overwrites one.
-    if (engine::FileUtils::isRegularFile(path)) return HostResult::Bool(false);
-    std::string backup = Join(Join(m_config.dataDir, "backup"), name);
-    if (!engine::FileUtils::isRegularFile(backup)) return HostResult::Bool(false);
-    std::string error;
-    if (!CopyFile(backup, path, error)) {
-        note = error;
-        return HostResult::Bool(false);
-    }
-    note = "restored from " + backup;
-    engine::WebStorage::persist();
-    return HostResult::Bool(true);
+    HostResult result = HostMethods::CopySaveDataFromSDCard(call, note);
+    if (result.boolValue) engine::WebStorage::persist();
+    return result;
 }
