@@ -1,7 +1,6 @@
 #include "commonlib/MyIconAdNode.h"
 
 #include "commonlib/CAppInfoDownloadManager.h"
-#include "commonlib/CSettingsBase.h"
 #include "commonlib/ContentCheck.h"
 #include "commonlib/DesignPoint.h"
 #include "commonlib/GameRandom.h"
@@ -39,8 +38,6 @@ void MyIconAdNode::ClearIcons() {
 void MyIconAdNode::UpdateIcon() {
     ClearIcons();
     if (!MyAPI::IsInternetConnection()) return;
-    // The ad settings can switch icon ads off: the game's own row goes with the host's.
-    if (CSettingsBase::Instance() && !CSettingsBase::Instance()->m_enableIconAd) return;
     CAppInfoDownloadManager* apps = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
     std::vector<int> candidates;
     apps->GetEnableAppInfoIndex(candidates, m_groupType);

@@ -1249,8 +1249,7 @@ void GameMainLayer::tickAdView(float dt) {
 void GameMainLayer::ShowIconAdView(bool show) {
     bool value = show && MyAPI::IsInternetConnection();
     if (m_iconAdNode) {
-        // Icon ads switched off by the ad settings hide the game's own row as well as the host's.
-        m_iconAdNode->setVisible(value && m_settings->m_enableIconAd);
+        m_iconAdNode->setVisible(value);
         if (!value) m_iconAdNode->ToucheEnded(nullptr);
     }
     MyAPI::ShowHideIconAdView(m_iconAdViewId, value);

@@ -110,7 +110,7 @@ TEST_F(IconRowTest, TheGroupFilterAndTheShuffle) {
 TEST_F(IconRowTest, APictureThatCannotBeShownLeavesItsPlaceEmpty) {
     Apps(3);
     Icon("a0");
-    Icon("a1", 300, 300); // bigger than an icon: not loaded
+    Icon("a1", 1025, 1); // bigger than an icon: not loaded
     WriteAt(caches + "/app_info/app_icon_a2.png", "not a picture");
     Make(3, 1.0f, 23, -1);
     std::vector<float> xs = Xs();
@@ -119,17 +119,15 @@ TEST_F(IconRowTest, APictureThatCannotBeShownLeavesItsPlaceEmpty) {
     EXPECT_EQ(row->GetIconInfos()[0]->m_storeId, "app0");
 }
 
-TEST_F(IconRowTest, NoRowOfflineOrWithIconAdsOff) {
+TEST_F(IconRowTest, NoRowOfflineButOneWhenIconAdsAreOff) {
     Apps(1);
     Icon("a0");
     online = false;
     Make(1, 1, 23, -1);
     EXPECT_TRUE(row->GetIconInfos().empty());
+    // The game's own row stands where the host shows no icon ads: switching those off keeps it.
     online = true;
     settings->m_enableIconAd = false;
-    row->UpdateIcon();
-    EXPECT_TRUE(row->GetIconInfos().empty());
-    settings->m_enableIconAd = true;
     row->UpdateIcon();
     EXPECT_EQ(row->GetIconInfos().size(), 1u);
 }
