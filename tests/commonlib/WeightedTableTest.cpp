@@ -32,18 +32,20 @@ TEST(WeightedTableTest, LargeWeightsKeepTheirRatio) {
     struct Case {
         int64_t a, b;
         double shareOfA; // of the draws
+        int64_t total;   // the table's length when the ratio is kept exactly, else 0
     } cases[] = {
-        {30000, 10000, 0.75},          // small enough: as given
-        {3000000, 1000000, 0.75},      // too large, with a common factor: exact
-        {3000001, 1000000, 0.75},      // too large, no common factor: within one unit
-        {2000000000, 2000000000, 0.5}, // a rate near the 32-bit limit
-        {int64_t(1) << 50, 1, 1.0},    // beyond any real rate: the other keeps a unit
+        {30000, 10000, 0.75, 40000},      // small enough: as given
+        {3000000, 1000000, 0.75, 4},      // too large, with a common factor: exact
+        {3000001, 1000000, 0.75, 0},      // too large, no common factor: within a unit or two
+        {2000000000, 2000000000, 0.5, 2}, // a rate near the 32-bit limit
+        {int64_t(1) << 50, 1, 1.0, 0},    // beyond any real rate: the other keeps a unit
     };
     for (const Case& c : cases) {
         WeightedTable t;
         t.Add(0, c.a);
         t.Add(1, c.b);
         ASSERT_LE(t.Total(), WeightedTable::kMaxTotal) << c.a;
+        if (c.total) EXPECT_EQ(t.Total(), c.total) << c.a << ":" << c.b;
         const double share = double(CountOf(t, 0)) / double(t.Total());
         EXPECT_NEAR(share, c.shareOfA, 2.0 / double(WeightedTable::kMaxTotal)) << c.a << ":" << c.b;
         EXPECT_GE(CountOf(t, 1), 1) << c.a << ":" << c.b;
