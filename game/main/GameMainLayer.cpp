@@ -765,57 +765,42 @@ void GameMainLayer::ResetForNewPlayThrough() {
 
 // --- touches ---
 
+// Who takes the touches in the current state, in the order they get them: the layer's own handlers
+// of the Game and pop-up states, or the nodes it forwards them to.
+GameMainLayer::TouchTargets GameMainLayer::GetTouchTargets() {
+    switch (m_state) {
+    case kStateGame: return {&m_gameTouches};
+    case kStateOpening: return {m_opening};
+    case kStateTalk: return {m_talk};
+    case kStateEnding: // the ending's talk, then its presentations that take touches, each if present
+        return {m_talk, GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3), GetEndingTouches(kTagEnding4)};
+    case kStateRemittance: return {m_remittance};
+    case kStateTutorial: return {m_tutorial};
+    case kStateMenu:
+    case kStateAlbum: return {&m_popupTouches};
+    default: return {};
+    }
+}
+
+ForwardedTouches* GameMainLayer::GetEndingTouches(int tag) const {
+    return dynamic_cast<ForwardedTouches*>(getChildByTag(tag));
+}
+
+void GameMainLayer::ForwardTouches(engine::TouchSet* touches, void (ForwardedTouches::*phase)(engine::TouchSet*)) {
+    for (ForwardedTouches* target : GetTouchTargets())
+        if (target) (target->*phase)(touches);
+}
+
 void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame)
-        TouchesBeganStateGame(touches);
-    else if (m_state == kStateOpening && m_opening)
-        m_opening->TouchesBegan(touches);
-    else if (m_state == kStateTalk && m_talk)
-        m_talk->TouchesBegan(touches);
-    else if (m_state == kStateEnding)
-        TouchesBeganStateEnding(touches);
-    else if (m_state == kStateRemittance && m_remittance)
-        m_remittance->TouchesBegan(touches);
-    else if (m_state == kStateTutorial && m_tutorial)
-        m_tutorial->TouchesBegan(touches);
-    else if (m_state == kStateMenu || m_state == kStateAlbum)
-        TouchesBeganStatePopup(touches);
+    ForwardTouches(touches, &ForwardedTouches::TouchesBegan);
 }
 
 void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame)
-        TouchesMovedStateGame(touches);
-    else if (m_state == kStateOpening && m_opening)
-        m_opening->TouchesMoved(touches);
-    else if (m_state == kStateTalk && m_talk)
-        m_talk->TouchesMoved(touches);
-    else if (m_state == kStateEnding)
-        TouchesMovedStateEnding(touches);
-    else if (m_state == kStateRemittance && m_remittance)
-        m_remittance->TouchesMoved(touches);
-    else if (m_state == kStateTutorial && m_tutorial)
-        m_tutorial->TouchesMoved(touches);
-    else if (m_state == kStateMenu || m_state == kStateAlbum)
-        TouchesMovedStatePopup(touches);
+    ForwardTouches(touches, &ForwardedTouches::TouchesMoved);
 }
 
 void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event) {
-    if (touches) {
-        if (m_state == kStateGame)
-            TouchesEndedStateGame(touches);
-        else if (m_state == kStateOpening && m_opening)
-            m_opening->TouchesEnded(touches);
-        else if (m_state == kStateTalk && m_talk)
-            m_talk->TouchesEnded(touches);
-        else if (m_state == kStateEnding)
-            TouchesEndedStateEnding(touches);
-        else if (m_state == kStateRemittance && m_remittance)
-            m_remittance->TouchesEnded(touches);
-        else if (m_state == kStateTutorial && m_tutorial)
-            m_tutorial->TouchesEnded(touches);
-        else if (m_state == kStateMenu || m_state == kStateAlbum)
-            TouchesEndedStatePopup(touches);
-    }
+    if (touches) ForwardTouches(touches, &ForwardedTouches::TouchesEnded);
     LayerBase::touchesEnded(touches, event);
 }
 
@@ -832,37 +817,14 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
         if (m_album) m_album->TouchCancel();
         if (m_iconAdNode) m_iconAdNode->ToucheEnded(nullptr);
     }
-    // The letter's and the tutorial's buttons hold touches of their own.
-    if (m_remittance) m_remittance->TouchesCancelled(touches);
-    if (m_tutorial) m_tutorial->TouchesCancelled(touches);
-    if (m_opening) m_opening->TouchesCancelled(touches);
-    if (m_talk) m_talk->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesCancelled(touches);
+    // Every forwarded node that exists, whatever the state: the letter's and the tutorial's buttons,
+    // among others, hold touches of their own.
+    const std::array<ForwardedTouches*, 7> nodes{m_remittance, m_tutorial, m_opening, m_talk,
+                                                 GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3),
+                                                 GetEndingTouches(kTagEnding4)};
+    for (ForwardedTouches* node : nodes)
+        if (node) node->TouchesCancelled(touches);
     LayerBase::touchesCancelled(touches, event);
-}
-
-// The ending's talk, then its presentations that take touches, each if present.
-void GameMainLayer::TouchesBeganStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesBegan(touches);
-}
-
-void GameMainLayer::TouchesMovedStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesMoved(touches);
-}
-
-void GameMainLayer::TouchesEndedStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesEnded(touches);
 }
 
 EndingNode4* GameMainLayer::GetLastPage() const {
