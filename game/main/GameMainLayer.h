@@ -8,6 +8,7 @@
 #include "commonlib/LayerBase.h"
 #include "commonlib/TimeCountUtil.h"
 #include "engine/nodes/Scene.h"
+#include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoDelegate.h"
 #include "game/main/MainButtonNodeDelegate.h"
 #include "game/story/TalkNodeDelegate.h"
@@ -242,18 +243,7 @@ private:
     AlbumNode* m_album = nullptr;
     std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
-    // The floor's last depth order, as indices into the items, then the visitors.
-    std::vector<uint32_t> m_depthOrder;
-    // What the last depth check that found the order current saw: each entry's sprite, whether it
-    // was left out, and its parent with the parent's children version.
-    struct DepthSeen {
-        const engine::Node* sprite;
-        bool leftOut;
-        const engine::Node* parent;
-        uint64_t parentVersion;
-        bool operator==(const DepthSeen&) const = default;
-    };
-    std::vector<DepthSeen> m_depthSeen;
+    FloorDepthOrder m_floorDepth;
     std::string m_screenShotName;
     bool m_isInitPopup = false;
     bool m_isEnableTapItem = true;
