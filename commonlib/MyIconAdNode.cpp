@@ -88,7 +88,7 @@ void MyIconAdNode::ToucheBegan(engine::TouchSet* touches) {
 
 void MyIconAdNode::ToucheEnded(engine::TouchSet* touches) {
     if (!touches) {
-        touchesCancelled(nullptr);
+        CancelCapture(nullptr);
         return;
     }
     engine::Touch* touch = GetTouch(touches, false);
@@ -100,10 +100,10 @@ void MyIconAdNode::ToucheEnded(engine::TouchSet* touches) {
         ReleasePressedSprite();
         m_pressed = nullptr;
     }
-    touchesEnded(touches);
+    EndCapture(touches);
 }
 
-void MyIconAdNode::touchesCancelled(engine::TouchSet* touches) {
+void MyIconAdNode::CancelCapture(engine::TouchSet* touches) {
     if (IsCapturedIn(touches)) m_pressed = nullptr;
-    NodeTouch::touchesCancelled(touches);
+    NodeTouch::CancelCapture(touches);
 }
