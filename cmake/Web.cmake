@@ -31,8 +31,8 @@ function(pennow_web_sources out)
   set(all)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    # The desktop's backends (SDL, curl) stay out.
-    list(FILTER found EXCLUDE REGEX "/(sdl|curl)/")
+    # The desktop's backends (SDL, curl) and the phone's stay out.
+    list(FILTER found EXCLUDE REGEX "/(sdl|curl|android)/")
     list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/)
     list(APPEND all ${found})
   endforeach()
