@@ -26,7 +26,13 @@ bool s_background = false;
 constexpr double kMaxFrameSeconds = 0.25;
 std::optional<std::chrono::steady_clock::time_point> s_lastFrame; // none: the next frame is a first
 double s_fixedStep = 0;
-bool s_steppedOnce = false;
+
+// With fixed steps, every answer to a request sent before a frame arrives in the next one,
+// whatever the server's timing, as in a headless desktop run; the client's own time-outs bound
+// the wait.
+void WaitForAnswers() {
+    if (s_fixedStep > 0) engine::HttpClient::waitForRequests(std::chrono::seconds(60));
+}
 
 // The director's drawing state as a fresh GL context needs it.
 void RestoreDirectorDefaults(engine::Director* director) {
@@ -90,6 +96,7 @@ void JniRenderer::SurfaceCreated(int width, int height) {
         TakeContentServer();
         s_app = new AppMain();
         s_app->AsApplication().applicationDidFinishLaunching();
+        WaitForAnswers();
         return;
     }
     // The GL context was recreated: everything on the device is gone. The surface may also have
@@ -112,12 +119,9 @@ bool JniRenderer::Render() {
     engine::Director* director = engine::Director::shared();
     if (!s_app || director->isEnded()) return !director->isEnded();
     if (s_fixedStep > 0) {
-        if (s_steppedOnce) GameClock::Advance(s_fixedStep);
-        s_steppedOnce = true;
-        // Every answer to a request sent in the frame before arrives in this one, whatever the
-        // server's timing; the client's own time-outs bound the wait.
-        engine::HttpClient::waitForRequests(std::chrono::seconds(60));
         director->mainLoop(float(s_fixedStep));
+        GameClock::Advance(s_fixedStep);
+        WaitForAnswers();
         return !director->isEnded();
     }
     const auto now = std::chrono::steady_clock::now();

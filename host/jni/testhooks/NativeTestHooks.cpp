@@ -10,9 +10,13 @@
 #include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gles2/Gles2RenderBackend.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "engine/services/HttpResponse.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/AppMain.h"
 #include "game/CSettings.h"
@@ -420,6 +424,47 @@ JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_stopAutopla
 JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_advanceClock(JNIEnv*, jclass,
                                                                                   jdouble seconds) {
     GameClock::Advance(double(seconds));
+}
+
+// One GET through the engine's HTTP client with these limits, waited for and dispatched here:
+// "ERROR STATUS BYTES" (the error as HttpResponse numbers it), or "none" when no answer came.
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_httpGet(JNIEnv* env, jclass,
+                                                                                jstring url, jint connectMs,
+                                                                                jint totalMs, jint maxBytes) {
+    engine::HttpClient* client = engine::HttpClient::shared();
+    const engine::HttpClient::Limits before = client->limits();
+    engine::HttpClient::Limits limits = before;
+    limits.connectTimeout = std::chrono::milliseconds(connectMs);
+    limits.totalTimeout = std::chrono::milliseconds(totalMs);
+    limits.maxBodyBytes = size_t(maxBytes);
+    client->setLimits(limits);
+    std::string answer = "none";
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(JniText::FromJava(env, url).value_or(""));
+    request->setResponseCallback(nullptr, [&answer](engine::HttpResponse* r) {
+        answer = std::to_string(int(r->error())) + " " + std::to_string(r->statusCode()) + " " +
+                 std::to_string(r->body().size());
+    });
+    client->send(request);
+    client->setLimits(before);
+    client->waitUntilIdle(std::chrono::milliseconds(totalMs) + std::chrono::seconds(10));
+    engine::HttpClient::dispatchPendingCompletions();
+    return JniText::ToJava(env, answer);
+}
+
+// The picture the rasterizer makes of a text: "WxH", "empty" for none.
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textSize(JNIEnv* env, jclass,
+                                                                                 jstring text, jint pixelSize,
+                                                                                 jint width, jint height) {
+    engine::TextRequest rq;
+    rq.text = JniText::FromJava(env, text).value_or("");
+    rq.fontName = "Arial";
+    rq.pixelSize = float(pixelSize);
+    rq.dimensions = engine::Size(float(width), float(height));
+    engine::Image image = engine::FontRasterizer::shared()->render(rq);
+    return JniText::ToJava(env, image.empty()
+                                    ? std::string("empty")
+                                    : std::to_string(image.width) + "x" + std::to_string(image.height));
 }
 
 #ifndef PENNOW_PLATFORM_ANDROID
