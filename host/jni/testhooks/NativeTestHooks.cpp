@@ -452,19 +452,35 @@ JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_httpGet(
     return JniText::ToJava(env, answer);
 }
 
-// The picture the rasterizer makes of a text: "WxH", "empty" for none.
-JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textSize(JNIEnv* env, jclass,
-                                                                                 jstring text, jint pixelSize,
-                                                                                 jint width, jint height) {
+// A GET left in flight when the client shuts down (as a process ending does): nothing may be
+// delivered for it later. True when its call-back never ran.
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_httpShutdownInFlight(JNIEnv* env,
+                                                                                              jclass,
+                                                                                              jstring url) {
+    bool answered = false;
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(JniText::FromJava(env, url).value_or(""));
+    request->setResponseCallback(nullptr, [&answered](engine::HttpResponse*) { answered = true; });
+    engine::HttpClient::shared()->send(request);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine::HttpClient::shutdown();
+    return answered ? JNI_FALSE : JNI_TRUE;
+}
+
+// The picture the rasterizer makes of a text, saved as a PNG file at `path`: "WxH", "empty" for
+// none, "unsaved" when the file cannot be written.
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textPicture(
+    JNIEnv* env, jclass, jstring text, jint pixelSize, jint width, jint height, jstring path) {
     engine::TextRequest rq;
     rq.text = JniText::FromJava(env, text).value_or("");
     rq.fontName = "Arial";
     rq.pixelSize = float(pixelSize);
     rq.dimensions = engine::Size(float(width), float(height));
     engine::Image image = engine::FontRasterizer::shared()->render(rq);
-    return JniText::ToJava(env, image.empty()
-                                    ? std::string("empty")
-                                    : std::to_string(image.width) + "x" + std::to_string(image.height));
+    if (image.empty()) return JniText::ToJava(env, std::string("empty"));
+    if (!image.savePng(JniText::FromJava(env, path).value_or("")))
+        return JniText::ToJava(env, std::string("unsaved"));
+    return JniText::ToJava(env, std::to_string(image.width) + "x" + std::to_string(image.height));
 }
 
 #ifndef PENNOW_PLATFORM_ANDROID

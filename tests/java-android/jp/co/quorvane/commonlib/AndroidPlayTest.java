@@ -10,6 +10,7 @@ import javax.imageio.ImageIO;
 import jp.co.quorvane.commonlib.engine.EngineHost;
 import jp.co.quorvane.commonlib.engine.FolderAssets;
 import jp.co.quorvane.commonlib.engine.HostCalls;
+import jp.co.quorvane.commonlib.engine.HttpFetcher;
 
 /**
  * Plays the android library (libpennow.so built with -DPENNOW_PLATFORM=android) as a phone's
@@ -205,6 +206,22 @@ public final class AndroidPlayTest {
             if (f.label().startsWith("a trickle"))
                 check(f.label() + " ends near its time-out, not at the body's end: " + ms + " ms", ms >= 900 && ms < 4000);
         }
+        // The fetcher's own limit, without the library's second look at the size.
+        java.util.concurrent.BlockingQueue<String> answers = new java.util.concurrent.LinkedBlockingQueue<>();
+        HttpFetcher direct = new HttpFetcher((key, status, body, error, text) -> answers.add(error + " " + status));
+        direct.start(1, cases[0].url(), 2000, 5000, 16, 3);
+        String limited = null;
+        try {
+            limited = answers.poll(10, java.util.concurrent.TimeUnit.SECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        check("the fetcher refuses a body over its limit itself: " + limited,
+              ("" + HttpFetcher.TOO_LARGE + " 200").equals(limited));
+        check("a request in flight when the client shuts down is never answered",
+              NativeTestHooks.httpShutdownInFlight(slow + "/trickle"));
+        check("the client's shutdown cancels the host's transfer: " + EngineHost.httpPending() + " left",
+              EngineHost.httpPending() == 0);
         String ok = NativeTestHooks.httpGet(cases[0].url(), 2000, 5000, 1 << 20);
         long size = new File(property("pennow.contentDir"), "wendlow/ad_info/pennow_ad_info.plist").length();
         check("the whole body arrives: " + ok + " of " + size, ok.equals("0 200 " + size));
@@ -212,7 +229,7 @@ public final class AndroidPlayTest {
 
     // --- text blocks ---
 
-    private static void texts() {
+    private static void texts() throws IOException {
         NativeTestHooks.makeGlContext(WIDTH, HEIGHT);
         // The desktop's library reads the assets from the folder; the phone's through the host.
         if (System.getProperty("pennow.resourceRoot") != null) {
@@ -222,14 +239,28 @@ public final class AndroidPlayTest {
         // The rasterizer needs the font rules the game adds at launch.
         NativeTestHooks.setRepeatable(SEED, CLOCK, STEP);
         PennowRenderer.nativeInit(WIDTH, HEIGHT);
-        for (String[] t : TextSizes.CASES)
-            System.out.println("text " + t[0] + ": " + NativeTestHooks.textSize(TextSizes.text(t), Integer.parseInt(t[1]),
-                                                                                Integer.parseInt(t[2]), Integer.parseInt(t[3])));
+        File out = new File(property("pennow.texts"));
+        String references = System.getProperty("pennow.textReferences");
+        for (String[] t : TextSizes.CASES) {
+            File picture = new File(out, t[0] + ".png");
+            String size = NativeTestHooks.textPicture(TextSizes.text(t), Integer.parseInt(t[1]), Integer.parseInt(t[2]),
+                                                      Integer.parseInt(t[3]), picture.getPath());
+            System.out.println("text " + t[0] + ": " + size);
+            // White text: only its coverage (alpha) says anything. A glyph may stand a pixel to the
+            // side of the desktop's (its shaping makes ligatures, "fi", and rounds kerning its own way).
+            if (references != null && size.contains("x")) compare(new File(references, t[0] + ".png"), picture, 24, 1);
+        }
     }
 
     // --- comparing ---
 
-    private static void compare(File reference, File shot) throws IOException {
+    private static void compare(File reference, File shot) throws IOException { compare(reference, shot, 0, 0); }
+
+    /**
+     * Every channel from {@code firstShift} on (24: alpha alone) within the tolerance on all but
+     * the share, each pixel against the reference's nearest match up to {@code sideways} pixels left or right.
+     */
+    private static void compare(File reference, File shot, int firstShift, int sideways) throws IOException {
         BufferedImage want = ImageIO.read(reference), got = ImageIO.read(shot);
         if (want == null || got == null) {
             fail("cannot read " + (want == null ? reference : shot));
@@ -244,9 +275,14 @@ public final class AndroidPlayTest {
         int worst = 0;
         for (int y = 0; y < want.getHeight(); ++y) {
             for (int x = 0; x < want.getWidth(); ++x) {
-                int a = want.getRGB(x, y), b = got.getRGB(x, y), d = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    d = Math.max(d, Math.abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff)));
+                int b = got.getRGB(x, y), d = 255;
+                for (int dx = -sideways; dx <= sideways; ++dx) {
+                    if (x + dx < 0 || x + dx >= want.getWidth()) continue;
+                    int a = want.getRGB(x + dx, y), e = 0;
+                    for (int shift = firstShift; shift < 32; shift += 8)
+                        e = Math.max(e, Math.abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff)));
+                    d = Math.min(d, e);
+                }
                 worst = Math.max(worst, d);
                 if (d > CHANNEL_TOLERANCE) ++differing;
             }
@@ -254,7 +290,7 @@ public final class AndroidPlayTest {
         double share = differing / (double) total;
         System.out.printf("android: %.3f%% of pixels differ from the desktop's by more than %d (worst %d)%n",
                           share * 100, CHANNEL_TOLERANCE, worst);
-        check("the frame matches the desktop's within " + CHANNEL_TOLERANCE + " a channel on all but "
+        check("the picture matches the desktop's within " + CHANNEL_TOLERANCE + " a channel on all but "
               + MAX_DIFFERING * 100 + "% of pixels (" + shot + " against " + reference + ")",
               share <= MAX_DIFFERING);
     }

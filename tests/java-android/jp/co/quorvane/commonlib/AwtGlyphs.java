@@ -7,6 +7,8 @@ import java.awt.FontFormatException;
 import java.awt.Graphics2D;
 import java.awt.RenderingHints;
 import java.awt.font.FontRenderContext;
+import java.awt.font.TextAttribute;
+import java.awt.font.TextLayout;
 import java.awt.font.GlyphVector;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
@@ -21,6 +23,8 @@ final class AwtGlyphs implements Glyphs {
     private final AssetSource assets;
     private final Map<String, Font> files = new HashMap<>();
     private final FontRenderContext frc = new FontRenderContext(null, true, false);
+    // Kerning is measured unrounded, as the desktop's shaping gives it.
+    private final FontRenderContext exact = new FontRenderContext(null, true, true);
     private Font[] fonts = new Font[0];
     private BufferedImage image;
     private Graphics2D g;
@@ -33,8 +37,9 @@ final class AwtGlyphs implements Glyphs {
         for (int i = 0; i < fontFiles.length; ++i) {
             Font base = files.computeIfAbsent(fontFiles[i], this::load);
             if (base == null) return false;
-            // At 72 dots an inch a point is a pixel: the size is FreeType's pixels per em.
-            opened[i] = base.deriveFont((float) pixelSize);
+            // At 72 dots an inch a point is a pixel: the size is FreeType's pixels per em. Runs are
+            // kerned inside, as the desktop's are; single characters' advances are not.
+            opened[i] = base.deriveFont((float) pixelSize).deriveFont(Map.of(TextAttribute.KERNING, TextAttribute.KERNING_ON));
         }
         fonts = opened;
         return true;
@@ -81,9 +86,17 @@ final class AwtGlyphs implements Glyphs {
     }
 
     @Override
-    public void drawRun(int font, String run, int x, int baseline) {
+    public int kerning(int font, int first, int second) {
+        Font f = fonts[font];
+        String a = new String(Character.toChars(first)), b = new String(Character.toChars(second));
+        double pair = new TextLayout(a + b, f, exact).getAdvance();
+        return (int) Math.round((pair - new TextLayout(a, f, exact).getAdvance() - new TextLayout(b, f, exact).getAdvance()) * 64);
+    }
+
+    @Override
+    public void drawChar(int font, int codePoint, int x, int baseline) {
         g.setFont(fonts[font]);
-        g.drawString(run, x, baseline);
+        g.drawString(new String(Character.toChars(codePoint)), x, baseline);
     }
 
     @Override

@@ -83,6 +83,9 @@ final class NativeTestHooks {
     /** One GET through the library's HTTP client: "ERROR STATUS BYTES", or "none". */
     static native String httpGet(String url, int connectMs, int totalMs, int maxBytes);
 
-    /** The rasterizer's picture of a text in "Arial": "WxH" or "empty". */
-    static native String textSize(String text, int pixelSize, int width, int height);
+    /** A GET to {@code url} still in flight when the client shuts down; true when no answer reached it. */
+    static native boolean httpShutdownInFlight(String url);
+
+    /** The rasterizer's picture of a text in "Arial", saved as PNG at {@code path}: "WxH", "empty" or "unsaved". */
+    static native String textPicture(String text, int pixelSize, int width, int height, String path);
 }

@@ -84,6 +84,12 @@ public final class EngineHost {
         if (h != null) h.cancel(key);
     }
 
+    /** Requests started and neither answered nor cancelled. */
+    public static int httpPending() {
+        HttpFetcher h = http;
+        return h == null ? 0 : h.pending();
+    }
+
     public static boolean assetExists(String name) { return platform != null && platform.assets.exists(name); }
 
     public static byte[] assetRead(String name, long maxBytes) {

@@ -21,8 +21,11 @@ public interface Glyphs {
     /** A transparent picture to draw into. */
     void begin(int width, int height, int argb);
 
-    /** Draws a run of one font with its baseline at {@code baseline}, starting at {@code x}. */
-    void drawRun(int font, String run, int x, int baseline);
+    /** How much closer (negative) or further the pair stands than their two advances, in 1/64 pixel. */
+    int kerning(int font, int first, int second);
+
+    /** Draws one character with its origin at ({@code x}, {@code baseline}). */
+    void drawChar(int font, int codePoint, int x, int baseline);
 
     /** The picture's rows, top first, as straight-alpha ARGB. */
     int[] pixels();

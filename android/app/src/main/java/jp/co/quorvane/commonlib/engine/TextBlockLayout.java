@@ -8,7 +8,7 @@ import java.util.List;
  * character takes the first font that has it; a line breaks after its last space when it grows
  * past the box's width, or before its last character when there is no space or that character is
  * wide (Japanese breaks between any two characters); lines are aligned in the box by whole
- * pixels; runs of one font are drawn together on the first font's baseline.
+ * pixels; every character sits on the first font's baseline, kerned only among its own font's.
  */
 public final class TextBlockLayout {
     private TextBlockLayout() {}
@@ -102,19 +102,21 @@ public final class TextBlockLayout {
             int lw = width(line);
             int x = hAlign == START ? 0 : hAlign == END ? w - lw : (w - lw) / 2;
             int baseline = top + li * lineSkip + ascents[0];
-            for (int k = 0; k < line.size();) {
-                int font = line.get(k).font;
-                StringBuilder run = new StringBuilder();
-                int runW = 0;
-                int end = k;
-                for (; end < line.size() && line.get(end).font == font; ++end) {
-                    run.appendCodePoint(line.get(end).cp);
-                    runW += line.get(end).advance;
+            // Character by character where the desktop puts them: whole-pixel advances, kerning
+            // inside a run of one font only, positions rounded down. A run whose first character's
+            // ink reaches left of its origin (a "j") moves right rather than being cut.
+            int kern = 0; // 1/64 pixel, inside the current run
+            for (int k = 0; k < line.size(); ++k) {
+                Glyph g = line.get(k);
+                boolean runStarts = k == 0 || line.get(k - 1).font != g.font;
+                if (runStarts) {
+                    kern = 0;
+                    x += glyphs.leftOverhang(g.font, g.cp);
                 }
-                // Ink left of the run's origin (a "j") moves the run right rather than being cut.
-                glyphs.drawRun(font, run.toString(), x + glyphs.leftOverhang(font, line.get(k).cp), baseline);
-                x += runW;
-                k = end;
+                int dx = kern >= 0 ? kern / 64 : -((-kern + 63) / 64);
+                glyphs.drawChar(g.font, g.cp, x + dx, baseline);
+                x += g.advance;
+                if (k + 1 < line.size() && line.get(k + 1).font == g.font) kern += glyphs.kerning(g.font, g.cp, line.get(k + 1).cp);
             }
         }
         int[] pixels = glyphs.pixels();
