@@ -22,19 +22,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 add_compile_definitions(PENNOW_PLATFORM_ANDROID=1)
 
-function(pennow_android_sources out)
-  set(all)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    # Only the phone's backends: the desktop's (SDL, curl) and the browser's stay out.
-    list(FILTER found EXCLUDE REGEX "/(sdl|curl|web)/")
-    list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/)
-    list(APPEND all ${found})
-  endforeach()
-  set(${out} ${all} PARENT_SCOPE)
-endfunction()
-
-pennow_android_sources(ENGINE_SOURCES engine/base engine/nodes engine/actions engine/core engine/render
+# Only the phone's backends: the desktop's (SDL, curl) and the browser's stay out.
+include(${PROJECT_SOURCE_DIR}/cmake/PlatformSources.cmake)
+set(PENNOW_SKIP "sdl|curl|web")
+pennow_platform_sources(ENGINE_SOURCES ${PENNOW_SKIP} engine/base engine/nodes engine/actions engine/core engine/render
                        engine/platform engine/services)
 # The web's picture file reader is stb_image alone, nothing of the browser.
 list(APPEND ENGINE_SOURCES ${PROJECT_SOURCE_DIR}/engine/render/web/ImageWeb.cpp)
@@ -60,12 +51,12 @@ else()
 endif()
 target_link_libraries(pennow_engine PRIVATE ${PENNOW_GLESV2})
 
-pennow_android_sources(COMMONLIB_SOURCES commonlib)
+pennow_platform_sources(COMMONLIB_SOURCES ${PENNOW_SKIP} commonlib)
 add_library(pennow_commonlib STATIC ${COMMONLIB_SOURCES})
 target_include_directories(pennow_commonlib PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pennow_commonlib PUBLIC pennow_engine)
 
-pennow_android_sources(GAME_SOURCES game)
+pennow_platform_sources(GAME_SOURCES ${PENNOW_SKIP} game)
 add_library(pennow_game STATIC ${GAME_SOURCES})
 target_link_libraries(pennow_game PUBLIC pennow_commonlib)
 
