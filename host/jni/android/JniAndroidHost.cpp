@@ -10,6 +10,13 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* kEngineHostClass = "jp/co/quorvane/commonlib/engine/EngineHost";
@@ -22,10 +29,34 @@ bool Cleared(JNIEnv* env) {
     return true;
 }
 
+#ifdef __ANDROID__
+// A phone has no terminal: what the engine and the game say on stderr goes to the system log,
+// one line a message, under the tag "pennow".
+void StderrToLog() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::dup2(fds[1], 2);
+    ::close(fds[1]);
+    std::setvbuf(stderr, nullptr, _IOLBF, 0);
+    std::thread([fd = fds[0]] {
+        char chunk[1024];
+        std::string line;
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) {
+            line.append(chunk, size_t(n));
+            for (size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1))
+                __android_log_write(ANDROID_LOG_INFO, "pennow", line.substr(0, end).c_str());
+        }
+    }).detach();
+}
+#endif
+
 } // namespace
 
 void JniAndroidHost::Install(JavaVM* vm, JNIEnv* env) {
     if (s_host) return;
+#ifdef __ANDROID__
+    StderrToLog();
+#endif
     JniLocalRef<jclass> host(env, env->FindClass(kEngineHostClass));
     if (Cleared(env) || !host) {
         std::fprintf(stderr, "pennow: no class %s: no texts, sound, downloads or packaged files\n",

@@ -361,17 +361,6 @@ JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_saveFra
     return p && engine::Director::shared()->saveFrame(*p) ? JNI_TRUE : JNI_FALSE;
 }
 
-// The frame as it is drawn now: no frame step, no tick.
-JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_redrawAndSaveFrame(JNIEnv* env,
-                                                                                            jclass,
-                                                                                            jstring path) {
-    engine::Director* d = engine::Director::shared();
-    if (!d->getRunningScene() || !d->getRenderBackend()) return JNI_FALSE;
-    d->drawScene();
-    std::optional<std::string> p = JniText::FromJava(env, path);
-    return p && d->saveFrame(*p) ? JNI_TRUE : JNI_FALSE;
-}
-
 // The idle items on the room's floor in design points, x then y; empty outside the room.
 JNIEXPORT jfloatArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_idleItems(JNIEnv* env, jclass) {
     std::vector<jfloat> at;
