@@ -4,11 +4,9 @@
 // by the desktop's rules with the line metrics FreeType gives those files, handed over from here.
 #pragma once
 
-#include "engine/render/FontConfigRules.h"
-#include "engine/render/FontFileInfo.h"
+#include "engine/render/FontFaceSet.h"
 #include "engine/render/FontRasterizer.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,19 +20,12 @@ public:
     bool addFontConfigFile(const std::string& path) override;
 
 private:
-    struct Face {
-        std::string path; // as FileUtils reads it
-        std::string name; // resource name, as the host reads it
-        FontFileInfo info;
-    };
-
     void addFontsIn(const std::string& directory);
-    const Face* faceFor(const std::string& family, int weight) const;
-    std::vector<const Face*> chainFor(const std::string& fontName) const;
+    // The faces to draw the name with; any face at all when the rules name none that is here.
+    std::vector<const FontFaceSet::Face*> chainFor(const std::string& fontName) const;
 
-    FontConfigRules m_rules;
-    std::vector<Face> m_faces;
-    std::set<std::string> m_readFiles;
+    FontFaceSet m_fonts;
+    const FontFaceSet::Face* m_first = nullptr;
 };
 
 } // namespace engine
