@@ -5,7 +5,6 @@ import java.io.File;
 import java.io.IOException;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Objects;
 import javax.imageio.ImageIO;
 import jp.co.quorvane.commonlib.engine.EngineHost;
 import jp.co.quorvane.commonlib.engine.FolderAssets;
@@ -34,7 +33,6 @@ public final class AndroidPlayTest {
     static final int CHANNEL_TOLERANCE = 48;
     static final double MAX_DIFFERING = 0.01;
 
-    private static int failures = 0;
     private static RecordingSound sound;
     private static JdkServices services;
 
@@ -59,11 +57,8 @@ public final class AndroidPlayTest {
         case "texts" -> texts();
         default -> fail("unknown phase " + phase);
         }
-        if (failures > 0) {
-            System.out.println("android: " + failures + " check(s) failed");
-            System.exit(1);
-        }
-        System.out.println("android: all checks passed (" + phase + ")");
+        Checks.finish("android: ", "all checks passed (" + phase + ")");
+        // The library's GL thread is this one; nothing else of the VM needs to wind down.
         System.exit(0);
     }
 
@@ -297,25 +292,11 @@ public final class AndroidPlayTest {
 
     private static String first(List<String> calls, int n) { return calls.subList(0, Math.min(n, calls.size())).toString(); }
 
-    private static void check(String what, boolean ok) {
-        if (!ok) fail(what);
-    }
+    private static void check(String what, boolean ok) { Checks.check(what, ok); }
 
-    private static void expect(String what, Object want, Object got) {
-        if (!Objects.equals(want, got)) fail(what + ": expected " + want + ", got " + got);
-    }
+    private static void expect(String what, Object want, Object got) { Checks.expect(what, want, got); }
 
-    private static void fail(String message) {
-        ++failures;
-        System.out.println("FAIL " + message);
-    }
+    private static void fail(String message) { Checks.fail(message); }
 
-    private static String property(String name) {
-        String value = System.getProperty(name);
-        if (value == null) {
-            System.out.println("FAIL missing system property " + name);
-            System.exit(2);
-        }
-        return value;
-    }
+    private static String property(String name) { return Checks.property(name); }
 }
