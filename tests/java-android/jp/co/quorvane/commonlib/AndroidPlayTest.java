@@ -114,6 +114,14 @@ public final class AndroidPlayTest {
 
         tapItem();
 
+        // The back key asks the host's quit question; other keys are not the game's.
+        services.take();
+        check("the back key is taken", PennowRenderer.nativeKeyDown(4));
+        check("a key the game has no use for is left to the host", !PennowRenderer.nativeKeyDown(24));
+        PennowRenderer.nativeRender();
+        List<String> asked = services.take();
+        check("the back key asks whether to quit: " + asked, asked.contains("quit?"));
+
         // The background saves, stops the sound and the frames; the foreground brings them back.
         services.take();
         PennowRenderer.nativeOnPause();
