@@ -27,16 +27,11 @@ foreach(dir nlohmann stb)
   endif()
 endforeach()
 
+include(${PROJECT_SOURCE_DIR}/cmake/PlatformSources.cmake)
+# The desktop's backends (SDL, curl) and the phone's stay out.
 function(pennow_web_sources out)
-  set(all)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    # The desktop's backends (SDL, curl) stay out.
-    list(FILTER found EXCLUDE REGEX "/(sdl|curl)/")
-    list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/)
-    list(APPEND all ${found})
-  endforeach()
-  set(${out} ${all} PARENT_SCOPE)
+  pennow_platform_sources(found "sdl|curl|android" ${ARGN})
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 pennow_web_sources(ENGINE_SOURCES engine/base engine/nodes engine/actions engine/core engine/render

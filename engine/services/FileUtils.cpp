@@ -117,17 +117,34 @@ void FileUtils::setResourceDirectory(const std::string& directory) {
     m_resourceDirectory = d;
 }
 
+void FileUtils::setResourceSource(std::unique_ptr<ResourceSource> source) {
+    m_source = std::move(source);
+}
+
+std::optional<std::string> FileUtils::resourceNameOf(const std::string& path) const {
+    if (!m_source || m_resourceRoot.empty()) return std::nullopt;
+    if (path.size() <= m_resourceRoot.size() + 1 ||
+        path.compare(0, m_resourceRoot.size(), m_resourceRoot) != 0 || path[m_resourceRoot.size()] != '/')
+        return std::nullopt;
+    return path.substr(m_resourceRoot.size() + 1);
+}
+
+bool FileUtils::isReadableResource(const std::string& path) const {
+    if (std::optional<std::string> name = resourceNameOf(path)) return m_source->exists(*name);
+    return isRegularReadable(path);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || isAbsolute(name)) return name;
     if (!m_resourceDirectory.empty()) {
         std::string preferred = m_resourceRoot + "/" + m_resourceDirectory + "/" + name;
-        if (isRegularReadable(preferred)) return preferred;
+        if (isReadableResource(preferred)) return preferred;
     }
     return m_resourceRoot + "/" + name;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    return !path.empty() && isRegularReadable(fullPathForFilename(path));
+    return !path.empty() && isReadableResource(fullPathForFilename(path));
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& path, size_t maxBytes) const {
@@ -141,6 +158,9 @@ bool FileUtils::isRegularFile(const std::string& path) {
 
 std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& full, size_t maxBytes) {
     if (full.empty()) return std::nullopt;
+    const FileUtils* files = shared();
+    if (std::optional<std::string> name = files->resourceNameOf(full))
+        return files->m_source->read(*name, maxBytes);
     // Opening a FIFO for reading waits for a writer unless it is non-blocking.
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,22 @@ namespace engine {
 
 class FileUtils {
 public:
+    // Where the resources come from when they are not plain files (a phone's app package): names
+    // relative to the resource root, "hd/main.png".
+    class ResourceSource {
+    public:
+        virtual ~ResourceSource() = default;
+        virtual bool exists(const std::string& name) = 0;
+        virtual std::optional<std::vector<uint8_t>> read(const std::string& name, size_t maxBytes) = 0;
+    };
+
     static FileUtils* shared();
+
+    // From now on every path under the resource root is looked up and read through `source`
+    // (null: the file system again).
+    void setResourceSource(std::unique_ptr<ResourceSource> source);
+    // The name relative to the resource root when `path` lies under it and a source is set.
+    std::optional<std::string> resourceNameOf(const std::string& path) const;
 
     // The directory is created on first use. An empty path brings back the default:
     // $XDG_DATA_HOME/pennow when that is an absolute path, else ~/.local/share/pennow. A relative
@@ -45,7 +61,8 @@ public:
     // The file exactly as named, never looked up among the resources: for writable files (the
     // save store, its backups, screenshots).
     static bool isRegularFile(const std::string& path);
-    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path,
+                                                        size_t maxBytes = kMaxFileBytes);
 
     // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
     // the old one, fsync the directory. On failure the old file is untouched and `error` (when
@@ -61,11 +78,13 @@ public:
 private:
     FileUtils();
     static bool isAbsolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+    bool isReadableResource(const std::string& path) const;
 
     std::string m_writablePath;
     bool m_writablePathCreated = false;
     std::string m_resourceRoot;
     std::string m_resourceDirectory;
+    std::unique_ptr<ResourceSource> m_source;
 };
 
 } // namespace engine

@@ -205,19 +205,6 @@ std::string cssFont(const FontConfigRules::Match& match, int px) {
     return css;
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 FontRasterizer* FontRasterizer::shared() {
@@ -231,98 +218,66 @@ bool WebFontRasterizer::fontsReady() {
 
 bool WebFontRasterizer::addFontConfigFile(const std::string& path) {
     if (path.empty()) return false;
-    if (m_readFiles.count(path)) return true;
-    std::optional<std::vector<uint8_t>> bytes = FileUtils::readFile(path, size_t(1) << 20);
-    if (!bytes) {
-        std::fprintf(stderr, "fonts: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::string dir = directoryOf(path);
-    std::string why;
-    if (!m_rules.add(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), dir,
-                     &why)) {
-        std::fprintf(stderr, "fonts: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-    }
-    m_readFiles.insert(path);
-    std::vector<std::pair<Face, std::vector<uint8_t>>> added;
+    if (m_fonts.known(path)) return true;
+    std::string dir;
+    if (!m_fonts.addRules(path, dir)) return false;
+    std::vector<std::pair<const FontFaceSet::Face*, std::vector<uint8_t>>> added;
     addFontsIn(dir + "/fonts", added);
-    for (const std::string& d : m_rules.directories())
+    for (const std::string& d : m_fonts.rules().directories())
         addFontsIn(d, added);
     // A family with one face matches every weight, so the browser never thickens it artificially
     // (fontconfig would pick that one file too and draw it as it is).
     for (const auto& [face, data] : added) {
-        int sameFamily = 0;
-        for (const Face& other : m_faces)
-            if (sameName(other.info.family, face.info.family)) ++sameFamily;
-        std::string weight = sameFamily == 1 ? "1 1000" : std::to_string(face.info.weight);
-        if (!pennow_font_add_face(face.info.family.c_str(), weight.c_str(), face.info.italic, data.data(),
+        std::string weight =
+            m_fonts.facesOf(face->info.family) == 1 ? "1 1000" : std::to_string(face->info.weight);
+        if (!pennow_font_add_face(face->info.family.c_str(), weight.c_str(), face->info.italic, data.data(),
                                   int(data.size())))
-            std::fprintf(stderr, "fonts: cannot hand %s to the browser\n", face.path.c_str());
+            std::fprintf(stderr, "fonts: cannot hand %s to the browser\n", face->path.c_str());
     }
     fontsChanged();
     return true;
 }
 
-void WebFontRasterizer::addFontsIn(const std::string& directory,
-                                   std::vector<std::pair<Face, std::vector<uint8_t>>>& added) {
+void WebFontRasterizer::addFontsIn(
+    const std::string& directory,
+    std::vector<std::pair<const FontFaceSet::Face*, std::vector<uint8_t>>>& added) {
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return;
     std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.size() < 5) continue;
-        std::string ext = name.substr(name.size() - 4);
-        for (char& c : ext)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") names.push_back(name);
-    }
+    while (dirent* entry = ::readdir(dir))
+        if (FontFaceSet::isFontFileName(entry->d_name)) names.push_back(entry->d_name);
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         std::string path = directory + "/" + name;
-        if (m_readFiles.count(path)) continue;
+        if (m_fonts.known(path)) continue;
         std::optional<std::vector<uint8_t>> bytes = FileUtils::readFile(path);
-        std::optional<FontFileInfo> info =
-            bytes ? FontFileInfo::parse(bytes->data(), bytes->size()) : std::nullopt;
-        if (!info) {
-            std::fprintf(stderr, "fonts: %s is not a font file this reader knows\n", path.c_str());
+        if (!bytes) {
+            std::fprintf(stderr, "fonts: cannot read %s\n", path.c_str());
             continue;
         }
-        m_readFiles.insert(path);
-        m_faces.push_back({path, *info});
-        added.emplace_back(m_faces.back(), std::move(*bytes));
+        if (const FontFaceSet::Face* face = m_fonts.addFace(path, *bytes))
+            added.emplace_back(face, std::move(*bytes));
     }
-}
-
-const WebFontRasterizer::Face* WebFontRasterizer::faceFor(const std::string& family, int weight) const {
-    const Face* best = nullptr;
-    for (const Face& face : m_faces) {
-        if (!sameName(face.info.family, family)) continue;
-        if (!best || std::abs(face.info.weight - weight) < std::abs(best->info.weight - weight)) best = &face;
-    }
-    return best;
 }
 
 std::string WebFontRasterizer::resolveFontFile(const std::string& fontName) {
-    FontConfigRules::Match match = m_rules.resolve(fontName);
-    for (const std::string& family : match.families)
-        if (const Face* face = faceFor(family, match.weight)) return face->path;
-    return {};
+    std::vector<const FontFaceSet::Face*> chain = m_fonts.chainFor(fontName);
+    return chain.empty() ? std::string() : chain.front()->path;
 }
 
 Image WebFontRasterizer::render(const TextRequest& rq) {
     if (rq.text.empty()) return Image();
     int px = std::max(1, int(std::lround(rq.pixelSize)));
-    FontConfigRules::Match match = m_rules.resolve(rq.fontName);
+    FontConfigRules::Match match = m_fonts.rules().resolve(rq.fontName);
     std::string css = cssFont(match, px);
     if (!pennow_text_begin(css.c_str(), 0, 0)) return Image();
 
     // Line spacing from the first family the browser will use, as FreeType gives it.
     int ascent = 0, lineHeight = 0, lineSkip = 0;
-    const Face* primary = nullptr;
+    const FontFaceSet::Face* primary = nullptr;
     for (const std::string& family : match.families)
-        if ((primary = faceFor(family, match.weight))) break;
+        if ((primary = m_fonts.faceFor(family, match.weight))) break;
     if (primary) {
         ascent = primary->info.ascentPixels(px);
         lineHeight = primary->info.heightPixels(px);

@@ -8,12 +8,10 @@
 // fontsReady() (polling from its animation frames) before the first text is drawn.
 #pragma once
 
-#include "engine/render/FontConfigRules.h"
-#include "engine/render/FontFileInfo.h"
+#include "engine/render/FontFaceSet.h"
 #include "engine/render/FontRasterizer.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,19 +29,11 @@ public:
     bool addFontConfigFile(const std::string& path) override;
 
 private:
-    struct Face {
-        std::string path;
-        FontFileInfo info;
-    };
+    // Registers the font files in `directory`; the new faces come back with their bytes.
+    void addFontsIn(const std::string& directory,
+                    std::vector<std::pair<const FontFaceSet::Face*, std::vector<uint8_t>>>& added);
 
-    // Parses the font files in `directory`; the new faces come back with their bytes.
-    void addFontsIn(const std::string& directory, std::vector<std::pair<Face, std::vector<uint8_t>>>& added);
-    // The registered face of `family` nearest to `weight`, or null.
-    const Face* faceFor(const std::string& family, int weight) const;
-
-    FontConfigRules m_rules;
-    std::vector<Face> m_faces;
-    std::set<std::string> m_readFiles;
+    FontFaceSet m_fonts;
 };
 
 } // namespace engine

@@ -1,20 +1,29 @@
 // Test-only entries of class jp.co.quorvane.commonlib.NativeTestHooks, for the Java test host
 // in tests/java: they point the library at the build's files, read back what the host cannot
 // see, and run MyAPI's host calls one by one. Built only with the tests; no real host has them.
+#include "commonlib/AppMainBase.h"
 #include "commonlib/CSettingsBase.h"
+#include "commonlib/GameClock.h"
 #include "commonlib/GoogleAnalyticsManager.h"
 #include "commonlib/HostBridge.h"
 #include "commonlib/LayerBase.h"
 #include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gles2/Gles2RenderBackend.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "engine/services/HttpResponse.h"
 #include "engine/services/NotificationCenter.h"
 #include "game/AppMain.h"
+#include "game/CSettings.h"
 #include "game/LaunchLayer.h"
+#include "game/main/AutoPlayer.h"
 #include "game/main/GameMainLayer.h"
+#include "game/main/ItemInfoBase.h"
 #include "host/jni/JniRenderer.h"
 #include "host/jni/JniText.h"
 #include "tests/support/EglContext.h"
@@ -336,6 +345,134 @@ JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_backendN
     return JniText::ToJava(env, name);
 }
 
+// A repeatable start: the launch's seed, a simulated clock and fixed frame steps (0: real time).
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_setRepeatable(JNIEnv*, jclass, jint seed,
+                                                                                   jlong clock,
+                                                                                   jdouble step) {
+    AppMainBase::SetLaunchSeed(long(seed));
+    GameClock::SetSimulated(int64_t(clock));
+    JniRenderer::SetFixedStep(double(step));
+}
+
+// The frame the last nativeRender drew, as a PNG file; false when it cannot be read or written.
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_saveFrame(JNIEnv* env, jclass,
+                                                                                   jstring path) {
+    std::optional<std::string> p = JniText::FromJava(env, path);
+    return p && engine::Director::shared()->saveFrame(*p) ? JNI_TRUE : JNI_FALSE;
+}
+
+// The idle items on the room's floor in design points, x then y; empty outside the room.
+JNIEXPORT jfloatArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_idleItems(JNIEnv* env, jclass) {
+    std::vector<jfloat> at;
+    GameMainLayer* room = GameMainLayer::Current();
+    if (room && room->isRunning())
+        for (const auto& item : room->GetItems())
+            if (item->IsStateIdle()) {
+                at.push_back(item->GetPosition().x);
+                at.push_back(item->GetPosition().y);
+            }
+    jfloatArray out = env->NewFloatArray(jsize(at.size()));
+    if (out) env->SetFloatArrayRegion(out, 0, jsize(at.size()), at.data());
+    return out;
+}
+
+// Whether the room is in free play (nothing opening or open).
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_freePlay(JNIEnv*, jclass) {
+    GameMainLayer* room = GameMainLayer::Current();
+    return room && room->isRunning() && room->GetState() == GameMainLayer::kStateGame ? JNI_TRUE : JNI_FALSE;
+}
+
+// The month's points and the money, as the settings hold them; -1 before the launch made them.
+JNIEXPORT jintArray JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_pointAndMoney(JNIEnv* env, jclass) {
+    jint v[2] = {-1, -1};
+    if (CSettingsBase::Instance()) {
+        v[0] = jint(CSettings::sharedSettings()->m_point);
+        v[1] = jint(CSettings::sharedSettings()->m_money);
+    }
+    jintArray out = env->NewIntArray(2);
+    if (out) env->SetIntArrayRegion(out, 0, 2, v);
+    return out;
+}
+
+// Starts the built-in player with its seed; autoplayStep queues its touches for the next frame.
+std::unique_ptr<AutoPlayer> s_player;
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_startAutoplay(JNIEnv*, jclass,
+                                                                                   jint seed) {
+    s_player = std::make_unique<AutoPlayer>(uint32_t(seed));
+}
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_autoplayStep(JNIEnv*, jclass) {
+    if (s_player) s_player->Step();
+}
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_stopAutoplay(JNIEnv*, jclass) {
+    s_player.reset();
+}
+
+JNIEXPORT void JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_advanceClock(JNIEnv*, jclass,
+                                                                                  jdouble seconds) {
+    GameClock::Advance(double(seconds));
+}
+
+// One GET through the engine's HTTP client with these limits, waited for and dispatched here:
+// "ERROR STATUS BYTES" (the error as HttpResponse numbers it), or "none" when no answer came.
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_httpGet(JNIEnv* env, jclass,
+                                                                                jstring url, jint connectMs,
+                                                                                jint totalMs, jint maxBytes) {
+    engine::HttpClient* client = engine::HttpClient::shared();
+    const engine::HttpClient::Limits before = client->limits();
+    engine::HttpClient::Limits limits = before;
+    limits.connectTimeout = std::chrono::milliseconds(connectMs);
+    limits.totalTimeout = std::chrono::milliseconds(totalMs);
+    limits.maxBodyBytes = size_t(maxBytes);
+    client->setLimits(limits);
+    std::string answer = "none";
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(JniText::FromJava(env, url).value_or(""));
+    request->setResponseCallback(nullptr, [&answer](engine::HttpResponse* r) {
+        answer = std::to_string(int(r->error())) + " " + std::to_string(r->statusCode()) + " " +
+                 std::to_string(r->body().size());
+    });
+    client->send(request);
+    client->setLimits(before);
+    client->waitUntilIdle(std::chrono::milliseconds(totalMs) + std::chrono::seconds(10));
+    engine::HttpClient::dispatchPendingCompletions();
+    return JniText::ToJava(env, answer);
+}
+
+// A GET left in flight when the client shuts down (as a process ending does): nothing may be
+// delivered for it later. True when its call-back never ran.
+JNIEXPORT jboolean JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_httpShutdownInFlight(JNIEnv* env,
+                                                                                              jclass,
+                                                                                              jstring url) {
+    bool answered = false;
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(JniText::FromJava(env, url).value_or(""));
+    request->setResponseCallback(nullptr, [&answered](engine::HttpResponse*) { answered = true; });
+    engine::HttpClient::shared()->send(request);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine::HttpClient::shutdown();
+    return answered ? JNI_FALSE : JNI_TRUE;
+}
+
+// The picture the rasterizer makes of a text, saved as a PNG file at `path`: "WxH", "empty" for
+// none, "unsaved" when the file cannot be written.
+JNIEXPORT jstring JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_textPicture(
+    JNIEnv* env, jclass, jstring text, jint pixelSize, jint width, jint height, jstring path) {
+    engine::TextRequest rq;
+    rq.text = JniText::FromJava(env, text).value_or("");
+    rq.fontName = "Arial";
+    rq.pixelSize = float(pixelSize);
+    rq.dimensions = engine::Size(float(width), float(height));
+    engine::Image image = engine::FontRasterizer::shared()->render(rq);
+    if (image.empty()) return JniText::ToJava(env, std::string("empty"));
+    if (!image.savePng(JniText::FromJava(env, path).value_or("")))
+        return JniText::ToJava(env, std::string("unsaved"));
+    return JniText::ToJava(env, std::to_string(image.width) + "x" + std::to_string(image.height));
+}
+
+#ifndef PENNOW_PLATFORM_ANDROID
 // Draws the running scene into the frame with the director's backend (the host's framebuffer),
 // and with the software renderer; the share of pixels that differ by more than 24 in a channel,
 // in thousandths (-1 if either could not draw).
@@ -363,5 +500,6 @@ JNIEXPORT jint JNICALL Java_jp_co_quorvane_commonlib_NativeTestHooks_frameDiffer
             }
     return jint(over * 1000 / pixels);
 }
+#endif
 
 } // extern "C"

@@ -2,6 +2,8 @@
 #include "tests/engine/services/TempDirectory.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 
 using engine::FileUtils;
@@ -190,3 +192,65 @@ TEST_F(FileUtilsTest, CreatesNestedDirectoriesRemovesAndRenamesFiles) {
 }
 
 } // namespace
+
+// A packaged-files reader as a phone's host gives one: names relative to the resource root.
+class MapSource : public FileUtils::ResourceSource {
+public:
+    explicit MapSource(std::map<std::string, std::string> files) : m_files(std::move(files)) {}
+    bool exists(const std::string& name) override { return m_files.count(name) != 0; }
+    std::optional<std::vector<uint8_t>> read(const std::string& name, size_t maxBytes) override {
+        auto it = m_files.find(name);
+        if (it == m_files.end() || it->second.size() > maxBytes) return std::nullopt;
+        return std::vector<uint8_t>(it->second.begin(), it->second.end());
+    }
+
+private:
+    std::map<std::string, std::string> m_files;
+};
+
+class ResourceSourceTest : public FileUtilsTest {
+protected:
+    void SetUp() override {
+        FileUtilsTest::SetUp();
+        files()->setResourceRoot("/android_asset");
+        files()->setResourceSource(std::make_unique<MapSource>(std::map<std::string, std::string>{
+            {"main.png", "normal"}, {"hd/main.png", "double"}, {"se02.ogg", "cue"}}));
+    }
+    void TearDown() override {
+        files()->setResourceSource(nullptr);
+        FileUtilsTest::TearDown();
+    }
+};
+
+TEST_F(ResourceSourceTest, LooksUpAndReadsEveryResourceThroughTheSource) {
+    EXPECT_EQ(files()->fullPathForFilename("main.png"), "/android_asset/main.png");
+    EXPECT_TRUE(files()->isFileExist("se02.ogg"));
+    EXPECT_FALSE(files()->isFileExist("se03.ogg"));
+    auto data = files()->getFileData("main.png");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "normal");
+    // The size limit is the source's to keep.
+    EXPECT_FALSE(files()->getFileData("main.png", 3));
+    // The hd folder wins where the source has the file, and only there.
+    files()->setResourceDirectory("hd");
+    EXPECT_EQ(files()->fullPathForFilename("main.png"), "/android_asset/hd/main.png");
+    EXPECT_EQ(files()->fullPathForFilename("se02.ogg"), "/android_asset/se02.ogg");
+    data = FileUtils::readFile(files()->fullPathForFilename("main.png"));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "double");
+}
+
+TEST_F(ResourceSourceTest, PathsOutsideTheRootStayOnTheFileSystem) {
+    // A writable file (the save store) is never looked up among the packaged files.
+    const std::string store = tmp.path() + "/UserDefault.xml";
+    ASSERT_TRUE(FileUtils::writeFile(store, "<store/>"));
+    auto data = FileUtils::readFile(store);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "<store/>");
+    // A sibling whose name starts like the root is not under it; the root itself names no file.
+    EXPECT_EQ(files()->resourceNameOf("/android_assets/main.png"), std::nullopt);
+    EXPECT_EQ(files()->resourceNameOf("/android_asset"), std::nullopt);
+    EXPECT_EQ(files()->resourceNameOf("/android_asset/hd/main.png"),
+              std::optional<std::string>("hd/main.png"));
+    EXPECT_FALSE(FileUtils::readFile("/android_assets/main.png"));
+}

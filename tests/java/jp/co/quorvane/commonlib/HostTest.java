@@ -7,7 +7,6 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Map;
-import java.util.Objects;
 import java.util.function.BiFunction;
 
 /**
@@ -21,7 +20,6 @@ import java.util.function.BiFunction;
 public final class HostTest {
     private static final String STORE = "/data/pennow/UserDefault.xml";
     private static final String CHECK_PREFIX = "host: ";
-    private static int failures = 0;
 
     private HostTest() {}
 
@@ -177,11 +175,7 @@ public final class HostTest {
             check("no frame after the end", !PennowRenderer.nativeRender());
         });
 
-        if (failures > 0) {
-            System.out.println(CHECK_PREFIX + failures + " check(s) failed");
-            System.exit(1);
-        }
-        System.out.println(CHECK_PREFIX + "all checks passed");
+        Checks.finish(CHECK_PREFIX, "all checks passed");
     }
 
     private static void launch(String gl) {
@@ -346,31 +340,15 @@ public final class HostTest {
         }
     }
 
-    private static void check(String what, boolean ok) {
-        if (!ok) fail(what);
-    }
+    private static void check(String what, boolean ok) { Checks.check(what, ok); }
 
-    private static void expect(String what, Object want, Object got) {
-        if (!Objects.equals(want, got)) fail(what + ": expected " + show(want) + ", got " + show(got));
-    }
+    private static void expect(String what, Object want, Object got) { Checks.expect(what, want, got); }
 
     private static void expectCalls(String what, List<String> want) { expect(what, want, HostRecorder.takeCalls()); }
 
-    private static void fail(String message) {
-        ++failures;
-        System.out.println("FAIL " + message);
-    }
-
-    private static String show(Object o) { return o instanceof String ? "\"" + o + "\"" : String.valueOf(o); }
+    private static void fail(String message) { Checks.fail(message); }
 
     private static String utf8(byte[] bytes) { return bytes == null ? null : new String(bytes, StandardCharsets.UTF_8); }
 
-    private static String property(String name) {
-        String value = System.getProperty(name);
-        if (value == null) {
-            System.out.println("FAIL missing system property " + name);
-            System.exit(2);
-        }
-        return value;
-    }
+    private static String property(String name) { return Checks.property(name); }
 }

@@ -56,4 +56,36 @@ final class NativeTestHooks {
     static native byte[] callMyAPIRepeatedly(String op, String arg, int times);
 
     static native byte[] callMyAPIOnNativeThread(String op, String arg);
+
+    /** The launch's seed, a simulated clock from {@code clock} and fixed steps of {@code step} s (0: real time). */
+    static native void setRepeatable(int seed, long clock, double step);
+
+    static native void advanceClock(double seconds);
+
+    /** The frame the last nativeRender drew, as a PNG file. */
+    static native boolean saveFrame(String path);
+
+    /** The idle items on the floor in design points, x then y. */
+    static native float[] idleItems();
+
+    static native boolean freePlay();
+
+    /** {month's points, money}; -1s before the launch. */
+    static native int[] pointAndMoney();
+
+    /** The built-in player; each autoplayStep queues its touches for the next frame. */
+    static native void startAutoplay(int seed);
+
+    static native void autoplayStep();
+
+    static native void stopAutoplay();
+
+    /** One GET through the library's HTTP client: "ERROR STATUS BYTES", or "none". */
+    static native String httpGet(String url, int connectMs, int totalMs, int maxBytes);
+
+    /** A GET to {@code url} still in flight when the client shuts down; true when no answer reached it. */
+    static native boolean httpShutdownInFlight(String url);
+
+    /** The rasterizer's picture of a text in "Arial", saved as PNG at {@code path}: "WxH", "empty" or "unsaved". */
+    static native String textPicture(String text, int pixelSize, int width, int height, String path);
 }
