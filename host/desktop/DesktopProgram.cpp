@@ -13,9 +13,9 @@
 #include "engine/services/HttpClient.h"
 #include "game/AppMain.h"
 #include "game/main/AutoPlayer.h"
+#include "host/common/ScriptRunner.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"
-#include "host/common/ScriptRunner.h"
 
 #include <cctype>
 #include <chrono>
@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 #ifndef PENNOW_ASSETS_DIR
 #define PENNOW_ASSETS_DIR "assets"
@@ -111,6 +113,20 @@ int DesktopProgram::Main(int argc, char** argv) {
                         stderr,
                         "pennow: %s: line %d: frame %ld is past the last frame (%ld); it does not run\n",
                         o.script.c_str(), c.line, c.frame, *o.frames - 1);
+    }
+    // A picture replaces its target, so a FIFO or a device there is refused before the run.
+    std::vector<std::string> pictures;
+    if (!o.screenshot.empty()) pictures.push_back(o.screenshot);
+    if (script)
+        for (const InputScript::Command& c : script->commands)
+            if (c.kind == InputScript::Kind::Screenshot) pictures.push_back(c.file);
+    for (const std::string& picture : pictures) {
+        struct stat st {};
+        if (::stat(picture.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            std::fprintf(stderr, "pennow: cannot write %s: it exists and is not a regular file\n",
+                         picture.c_str());
+            return 1;
+        }
     }
     DesktopProgram program(o, std::move(script));
     return o.demo ? program.RunDemo() : program.RunGame();

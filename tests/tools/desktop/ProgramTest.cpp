@@ -8,14 +8,19 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 extern char** environ;
@@ -316,6 +321,48 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeExitsOneAndLeavesNoHalfPi
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "last.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "scripted.png"));
+}
+
+// A picture's target that exists and is not a regular file (a FIFO, a device node, made in the
+// test's folder) is refused with exit 1 before anything runs: it stays what it was, nothing is
+// written beside it and the game does not start.
+TEST_F(ProgramTest, AScreenshotOntoAFifoOrADeviceIsRefusedBeforeAnythingIsWritten) {
+    const std::string fifo = dir / "fifo", device = dir / "null";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (!haveDevice)
+        std::printf("no device node case: mknod is not permitted here (%s)\n", std::strerror(errno));
+    struct Target {
+        std::string path;
+        mode_t type;
+    };
+    std::vector<Target> targets = {{fifo, S_IFIFO}};
+    if (haveDevice) targets.push_back({device, S_IFCHR});
+    for (const Target& t : targets) {
+        TempDir::Write(dir / "s.txt", "5 screenshot " + t.path + "\n10 quit\n");
+        const std::vector<std::vector<std::string>> runs = {
+            {"--headless", "--frames", "20", "--data-dir", dir / "data", "--screenshot", t.path},
+            {"--headless", "--script", dir / "s.txt", "--data-dir", dir / "data"},
+        };
+        for (const auto& args : runs) {
+            RunResult run = Pennow(dir, args);
+            EXPECT_EQ(run.exitCode, 1) << t.path << ": " << run.err;
+            EXPECT_NE(run.err.find("cannot write " + t.path + ": it exists and is not a regular file"),
+                      std::string::npos)
+                << run.err;
+            struct stat st {};
+            ASSERT_EQ(::lstat(t.path.c_str(), &st), 0) << t.path;
+            EXPECT_EQ(st.st_mode & S_IFMT, t.type) << t.path;
+            EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the game never started";
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"fifo", "s.txt", "stderr.txt", "stdout.txt"};
+    if (haveDevice) expected.insert(expected.begin() + 1, "null");
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
