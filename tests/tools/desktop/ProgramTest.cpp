@@ -567,6 +567,7 @@ struct ExitCase {
 TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
     TempDir::Write(dir / "bad.txt", "10 tap 1 2\n11 teleport 5 5\n");
     TempDir::Write(dir / "endless.txt", "10 tap 1 2\n");
+    TempDir::Write(dir / "nul.txt", std::string("10 back\n20 screenshot a\0b.png\n30 quit\n", 38));
     const ExitCase cases[] = {
         {{"--help"}, 0, "--script FILE"},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
@@ -575,6 +576,9 @@ TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
         {{"--headless", "--script", dir / "bad.txt"}, 2, "bad.txt: line 2: unknown command 'teleport'"},
         {{"--headless", "--script", dir / "endless.txt"}, 2, "needs a 'quit' line"},
         {{"--headless", "--script", dir / "missing.txt"}, 2, "cannot read the script"},
+        {{"--headless", "--script", dir / "nul.txt"}, 2, "nul.txt: line 2: holds a NUL byte"},
+        {{"--headless", "--frames", "5", "--dt", "0x1p-3"}, 2, "--dt takes seconds"},
+        {{"--headless", "--frames", "5", "--server", "http://a b"}, 2, "--server takes"},
     };
     for (const ExitCase& c : cases) {
         RunResult run = Pennow(dir, c.args);
