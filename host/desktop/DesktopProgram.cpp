@@ -19,6 +19,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,6 +87,11 @@ std::string DesktopProgram::FileUrlOf(const std::string& path) {
 }
 
 int DesktopProgram::Main(int argc, char** argv) {
+    // A file grown past its limit fails its write (EFBIG) and is said as a failed save, as a full
+    // disk is, instead of ending the game; a write to a closed pipe just fails outside a run
+    // (during one, the platform ends the run on SIGPIPE, with a save).
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     DesktopOptions::Parse parse = DesktopOptions::FromArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (!parse.options) {
         std::fputs(parse.message.c_str(), parse.exitCode == 0 ? stdout : stderr);
