@@ -13,15 +13,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        m_dataDir =
-            fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A table case's name holds a '/' ("Name/Case"): as a path that would be a folder inside a
+        // folder, and only the inner one would be removed.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        m_dataDir = fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(m_dataDir);
         fs::create_directories(m_dataDir);
         auto* files = engine::FileUtils::shared();
