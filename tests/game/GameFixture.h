@@ -9,23 +9,18 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/TestFolderName.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <string>
 
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        // A table case's name holds a '/' ("Name/Case"): as a path that would be a folder inside a
-        // folder, and only the inner one would be removed.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        m_dataDir = fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" + name);
+        m_dataDir = TestFolderName("pennow-game");
         fs::remove_all(m_dataDir);
         fs::create_directories(m_dataDir);
         auto* files = engine::FileUtils::shared();
