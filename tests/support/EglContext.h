@@ -2,11 +2,11 @@
 // the default framebuffer (llvmpipe on a machine without a GPU). Made current on the creating
 // thread. Tests that need GL fail when this cannot be made; they never skip.
 //
-// The display is terminated when the context goes: llvmpipe starts a rasterizer thread per CPU
-// of the process's CPU set and joins them only when its screen is destroyed. A display left
-// initialised left those threads running into the leak check at exit, which then failed on some
-// CPU sets ("Tracer caught signal 11"). The driver module itself is kept loaded, so that what it
-// keeps until exit is still told by its name.
+// The display is terminated when the context goes, so llvmpipe's rasterizer threads (one per
+// CPU of the process's CPU set) are joined and the leak check at exit sees the main thread
+// alone. The driver module itself is kept loaded, so that what it keeps until exit is still told
+// by its name. (The leak check's crash on some CPU sets was the sanitizer's own: see
+// cmake/sanitizer/SanitizerOptions.cpp.)
 #pragma once
 
 #include <EGL/egl.h>
