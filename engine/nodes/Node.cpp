@@ -31,9 +31,12 @@ Node::~Node() {
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = ++s_nextArrival;
-    // The newest arrival goes after every child of the same z.
-    auto it = std::find_if(m_children.begin(), m_children.end(),
-                           [&](const Node* c) { return !drawsBefore(c, zOrder, child->m_orderOfArrival); });
+    // The children stay sorted by z, then arrival, and the newest arrival goes after every child
+    // of the same z: a binary search, so that adding n children in a row (a text of n characters)
+    // is not quadratic.
+    auto it = std::partition_point(m_children.begin(), m_children.end(), [&](const Node* c) {
+        return drawsBefore(c, zOrder, child->m_orderOfArrival);
+    });
     m_children.insert(it, child);
     m_childrenVersion = ++s_nextChildrenVersion;
 }
@@ -55,8 +58,10 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    // From the back: removing every child goes last first, so that is one step each.
+    auto found = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (found == m_children.rend()) return;
+    auto it = std::next(found).base();
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;

@@ -200,6 +200,11 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::
         return false;
     };
     if (path.empty()) return fail("empty path");
+    // The rename would put a regular file in place of a FIFO, a device or a directory; only a
+    // regular file (or nothing) is ours to replace.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        return fail(path + " exists and is not a regular file");
     // A unique name per attempt, so that a second writer never truncates a file in progress.
     static std::atomic<unsigned> counter{0};
     std::string temp =

@@ -66,7 +66,8 @@ public:
 
     // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
     // the old one, fsync the directory. On failure the old file is untouched and `error` (when
-    // given) says why.
+    // given) says why. A path that exists and is not a regular file is refused before anything
+    // is written.
     static bool writeFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
     static bool removeFile(const std::string& path);
     static bool renameFile(const std::string& from, const std::string& to);

@@ -119,6 +119,7 @@ bool AndroidStrings::LoadFile(const std::string& path, std::string* error) {
 bool AndroidStrings::LoadText(const std::string& xml, std::string* error) {
     using Event = engine::XmlReader::Event;
     m_texts.clear();
+    m_cutKeys.clear();
     engine::XmlReader reader(xml);
     Event e = reader.next();
     bool resources = e == Event::StartElement && reader.name() == "resources";
@@ -152,6 +153,16 @@ bool AndroidStrings::LoadText(const std::string& xml, std::string* error) {
     if (!resources) {
         if (error) *error = "no <resources> element";
         return false;
+    }
+    for (auto& [name, text] : texts) {
+        if (text.size() <= kMaxTextBytes) continue;
+        // Back to the start of the character that would cross the limit (UTF-8 continuation
+        // bytes are 10xxxxxx).
+        size_t end = kMaxTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+        m_cutKeys.push_back(name);
     }
     m_texts = std::move(texts);
     return true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AndroidStrings {
 public:
@@ -15,6 +16,12 @@ public:
     std::optional<std::string> Find(const std::string& key) const;
     bool empty() const { return m_texts.empty(); }
 
+    // No text the game shows comes near this; a longer one (a damaged or hostile file) is cut at
+    // the last whole character within it, so that the game lays out and draws a bounded text.
+    static constexpr size_t kMaxTextBytes = 4096;
+    // The keys of the last load whose texts were cut, in key order.
+    const std::vector<std::string>& CutKeys() const { return m_cutKeys; }
+
     // A raw element text as Android keeps it: \n \t \' \" \\ \@ \? and \uXXXX unescaped; runs of
     // white space outside double quotes become one space and the ends are trimmed; unescaped
     // double quotes are dropped.
@@ -22,4 +29,5 @@ public:
 
 private:
     std::map<std::string, std::string> m_texts;
+    std::vector<std::string> m_cutKeys;
 };

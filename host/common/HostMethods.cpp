@@ -16,10 +16,14 @@
 HostMethods::HostMethods(Setup setup)
     : m_dataDir(std::move(setup.dataDir)), m_playerLanguage(setup.playerLanguage) {
     std::string problem;
-    if (!m_english.LoadFile(Join(setup.assetsDir, "strings/values/strings.xml"), &problem))
-        m_loadProblems += problem + "\n";
-    if (!m_japanese.LoadFile(Join(setup.assetsDir, "strings/values-ja/strings.xml"), &problem))
-        m_loadProblems += problem + "\n";
+    for (auto [table, file] : {std::pair{&m_english, "strings/values/strings.xml"},
+                               std::pair{&m_japanese, "strings/values-ja/strings.xml"}}) {
+        const std::string path = Join(setup.assetsDir, file);
+        if (!table->LoadFile(path, &problem)) m_loadProblems += problem + "\n";
+        for (const std::string& key : table->CutKeys())
+            m_loadProblems += path + ": " + key + " is longer than " +
+                              std::to_string(AndroidStrings::kMaxTextBytes) + " bytes; it is cut there\n";
+    }
 
     const std::string activity = kHostActivityBase, ad = kHostAdActivity;
     auto add = [&](const std::string& cls, const char* method, const char* signature, Handler h,

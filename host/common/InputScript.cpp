@@ -1,8 +1,8 @@
 #include "host/common/InputScript.h"
 
 #include "engine/services/FileUtils.h"
+#include "host/common/DecimalNumber.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -35,12 +35,7 @@ constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 constexpr double kMaxSleep = 31536000;
 
 bool ParseNumber(const std::string& text, double& out) {
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return DecimalNumber::Parse(text, out);
 }
 
 // The words of a line, split at white space as a stream reads them.
@@ -87,6 +82,8 @@ InputScript::Parse InputScript::FromText(const std::string& text) {
         std::string_view raw(text.data() + at, newline - at);
         at = newline + 1;
         ++lineNo;
+        // A NUL would cut the line short wherever it is passed on as a C string (a file name).
+        if (raw.find('\0') != std::string_view::npos) return fail("holds a NUL byte");
         SplitWords(raw.substr(0, raw.find('#')), w);
         if (w.empty()) continue;
 

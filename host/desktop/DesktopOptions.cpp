@@ -1,5 +1,7 @@
 #include "host/desktop/DesktopOptions.h"
 
+#include "host/common/DecimalNumber.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -24,16 +27,6 @@ bool ParseLong(const std::string& text, long& out) {
     return true;
 }
 
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 bool ParseSide(const std::string& text, int& out) {
     if (text.empty() || text.size() > 5) return false;
     for (char c : text)
@@ -42,10 +35,16 @@ bool ParseSide(const std::string& text, int& out) {
     return out >= 1 && out <= kMaxFrameSide;
 }
 
+// An http:// or https:// address with a host, written as an address is sent: printable ASCII
+// without spaces or the characters an address never holds unescaped.
 bool IsHttpUrl(const std::string& url) {
-    for (const char* scheme : {"http://", "https://"}) {
-        std::string s = scheme;
-        if (url.size() > s.size() && url.compare(0, s.size(), s) == 0) return true;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7f || std::string_view("\"<>\\^`{|}").find(char(c)) != std::string_view::npos)
+            return false;
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (url.compare(0, scheme.size(), scheme) != 0) continue;
+        const size_t hostEnd = url.find_first_of("/?#", scheme.size());
+        return (hostEnd == std::string::npos ? url.size() : hostEnd) > scheme.size();
     }
     return false;
 }
@@ -97,7 +96,7 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
          [](DesktopOptions& o, const std::string& v) -> std::string {
              double s = 0;
              // Below a microsecond the step is lost when the engine takes it in single precision.
-             if (!ParseDouble(v, s) || !(s >= kMinDt && s <= 1))
+             if (!DecimalNumber::Parse(v, s) || !(s >= kMinDt && s <= 1))
                  return "--dt takes seconds from 0.000001 to 1, not '" + v + "'";
              o.dt = s;
              return {};
@@ -153,7 +152,9 @@ DesktopOptions::Parse DesktopOptions::FromArgs(const std::vector<std::string>& a
          }},
         {"--server",
          [](DesktopOptions& o, const std::string& v) -> std::string {
-             if (!IsHttpUrl(v)) return "--server takes an http:// or https:// address, not '" + v + "'";
+             if (!IsHttpUrl(v))
+                 return "--server takes an http:// or https:// address with a host and no spaces, not '" + v +
+                        "'";
              o.server = v;
              return {};
          }},

@@ -13,16 +13,19 @@
 #include "engine/services/HttpClient.h"
 #include "game/AppMain.h"
 #include "game/main/AutoPlayer.h"
+#include "host/common/ScriptRunner.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"
-#include "host/common/ScriptRunner.h"
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 #ifndef PENNOW_ASSETS_DIR
 #define PENNOW_ASSETS_DIR "assets"
@@ -84,6 +87,11 @@ std::string DesktopProgram::FileUrlOf(const std::string& path) {
 }
 
 int DesktopProgram::Main(int argc, char** argv) {
+    // A file grown past its limit fails its write (EFBIG) and is said as a failed save, as a full
+    // disk is, instead of ending the game; a write to a closed pipe just fails outside a run
+    // (during one, the platform ends the run on SIGPIPE, with a save).
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     DesktopOptions::Parse parse = DesktopOptions::FromArgs(std::vector<std::string>(argv + 1, argv + argc));
     if (!parse.options) {
         std::fputs(parse.message.c_str(), parse.exitCode == 0 ? stdout : stderr);
@@ -111,6 +119,20 @@ int DesktopProgram::Main(int argc, char** argv) {
                         stderr,
                         "pennow: %s: line %d: frame %ld is past the last frame (%ld); it does not run\n",
                         o.script.c_str(), c.line, c.frame, *o.frames - 1);
+    }
+    // A picture replaces its target, so a FIFO or a device there is refused before the run.
+    std::vector<std::string> pictures;
+    if (!o.screenshot.empty()) pictures.push_back(o.screenshot);
+    if (script)
+        for (const InputScript::Command& c : script->commands)
+            if (c.kind == InputScript::Kind::Screenshot) pictures.push_back(c.file);
+    for (const std::string& picture : pictures) {
+        struct stat st {};
+        if (::stat(picture.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            std::fprintf(stderr, "pennow: cannot write %s: it exists and is not a regular file\n",
+                         picture.c_str());
+            return 1;
+        }
     }
     DesktopProgram program(o, std::move(script));
     return o.demo ? program.RunDemo() : program.RunGame();

@@ -138,6 +138,29 @@ TEST_F(SaveToolTest, NamesFailedChecksMissingEntriesAndUnknownKeys) {
     EXPECT_EQ(j["common"]["m_settingSound"], "failed check");
 }
 
+TEST_F(SaveToolTest, ShowsBytesThatAreNotUtf8Escaped) {
+    SaveFixtureGame();
+    struct Case {
+        std::string stored, shown;
+    } cases[] = {
+        {"a\xff", "a\\xFF"},                                      // never a UTF-8 byte
+        {"\xc3(", "\\xC3("},                                      // a lead byte without its tail
+        {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},                      // an overlong form
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                      // a surrogate
+        {"caf\xc3\xa9 \xe6\x97\xa5", "caf\xc3\xa9 \xe6\x97\xa5"}, // well-formed: kept
+    };
+    for (const Case& c : cases)
+        Store()->setStringForKey(c.stored, c.stored + "v");
+    ASSERT_TRUE(Store()->flush());
+    nlohmann::json j = Dump({"dump", "--data-dir", dir});
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["game"]["m_money"], 1234);
+    nlohmann::json shown = nlohmann::json::object();
+    for (const Case& c : cases)
+        shown[c.shown] = c.shown + "v";
+    EXPECT_EQ(j["unknownKeys"], shown);
+}
+
 TEST_F(SaveToolTest, WithoutATargetReadsTheGamesDataDirectory) {
     const std::string home = dir + "/xdg";
     std::filesystem::create_directories(home + "/pennow");

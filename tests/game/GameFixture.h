@@ -9,6 +9,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/TestFolderName.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,9 +20,7 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        m_dataDir =
-            fs::temp_directory_path() / ("pennow-game-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dataDir = TestFolderName("pennow-game");
         fs::remove_all(m_dataDir);
         fs::create_directories(m_dataDir);
         auto* files = engine::FileUtils::shared();

@@ -1,12 +1,21 @@
 // A GL ES 2 context without a window: Mesa's EGL on the surfaceless platform with a pbuffer as
 // the default framebuffer (llvmpipe on a machine without a GPU). Made current on the creating
 // thread. Tests that need GL fail when this cannot be made; they never skip.
+//
+// The display is terminated when the context goes, so llvmpipe's rasterizer threads (one per
+// CPU of the process's CPU set) are joined and the leak check at exit sees the main thread
+// alone. The driver module itself is kept loaded, so that what it keeps until exit is still told
+// by its name. (The leak check's crash on some CPU sets was the sanitizer's own: see
+// cmake/sanitizer/SanitizerOptions.cpp.)
 #pragma once
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <string>
+#include <string_view>
 
 class EglContext {
 public:
@@ -21,6 +30,7 @@ public:
             m_display = EGL_NO_DISPLAY;
             return;
         }
+        KeepDriversLoaded();
         const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
                                         EGL_PBUFFER_BIT,
                                         EGL_RENDERABLE_TYPE,
@@ -56,8 +66,8 @@ public:
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (m_context != EGL_NO_CONTEXT) eglDestroyContext(m_display, m_context);
         if (m_surface != EGL_NO_SURFACE) eglDestroySurface(m_display, m_surface);
-        // The display stays initialised for the process: terminating it unloads Mesa's driver,
-        // whose own allocations would then show up as leaks of an unknown module.
+        eglTerminate(m_display);
+        eglReleaseThread();
     }
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
@@ -79,6 +89,20 @@ public:
     }
 
 private:
+    // One more reference to each of Mesa's driver modules now loaded: terminating the display
+    // closes its own, and an unloaded module's allocations could no longer be named.
+    static void KeepDriversLoaded() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+                if (name.find("_dri.so") != std::string_view::npos ||
+                    name.find("libgallium") != std::string_view::npos)
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLConfig m_config = nullptr;
     EGLSurface m_surface = EGL_NO_SURFACE;

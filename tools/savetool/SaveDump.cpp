@@ -42,6 +42,29 @@ const std::vector<std::string> kGameNames = {
 };
 constexpr const char* kKeyCodeName = "keyCode";
 
+// Length of the well-formed UTF-8 sequence at the start of `t`, or 0 when it is not one
+// (overlong forms, surrogates and code points past U+10FFFF included).
+size_t Utf8SequenceAt(std::string_view t) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(t[i]); };
+    const auto tail = [&](size_t i) { return i < t.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!tail(1) || !tail(2)) return 0;
+        if (c == 0xE0 && b(1) < 0xA0) return 0;
+        if (c == 0xED && b(1) > 0x9F) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!tail(1) || !tail(2) || !tail(3)) return 0;
+        if (c == 0xF0 && b(1) < 0x90) return 0;
+        if (c == 0xF4 && b(1) > 0x8F) return 0;
+        return 4;
+    }
+    return 0;
+}
+
 class Decoder {
 public:
     explicit Decoder(engine::KeyValueStore* store) : m_store(store) { m_settings.SetStore(store); }
@@ -146,6 +169,25 @@ nlohmann::ordered_json SaveDump::Describe(const Entries& entries) {
 
     nlohmann::ordered_json& unknown = out["unknownKeys"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries)
-        if (!decoder.IsKnown(key)) unknown[key] = value;
+        if (!decoder.IsKnown(key)) unknown[Printable(key)] = Printable(value);
+    return out;
+}
+
+std::string SaveDump::Printable(std::string_view text) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        if (size_t n = Utf8SequenceAt(text)) {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[0]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+        text.remove_prefix(1);
+    }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class SaveDump {
 public:
@@ -21,4 +22,8 @@ public:
     // Decodes the entries with the game's record. They are put into the shared store, which the
     // caller points at an empty scratch directory; nothing is flushed.
     static nlohmann::ordered_json Describe(const Entries& entries);
+
+    // `text` as valid UTF-8 for JSON: each byte that is not part of a well-formed sequence
+    // becomes the four characters \xHH, so that the dump shows which byte it was.
+    static std::string Printable(std::string_view text);
 };

@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
     scratch.path = templ;
     engine::FileUtils::shared()->setWritablePath(scratch.path);
 
-    nlohmann::ordered_json out = {{"file", path}};
+    nlohmann::ordered_json out = {{"file", SaveDump::Printable(path)}};
     out.update(SaveDump::Describe(*entries));
-    std::cout << out.dump(2) << "\n";
+    // Every text is made valid UTF-8 above; replacing is the last guard against a throw.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return 0;
 }

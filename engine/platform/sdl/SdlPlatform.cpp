@@ -205,33 +205,36 @@ void onStopSignal(int signal) {
     s_stopSignal = signal;
 }
 
-// A headless run reads no window events: SIGINT and SIGTERM end it here, the way closing the
-// window does (through the background, so the game saves).
+// The signals that end a run the way closing the window does (through the background, so the
+// game saves): SIGINT and SIGTERM, a closed terminal (SIGHUP), a closed log pipe (SIGPIPE: the
+// failed write itself is ignored), and SIGQUIT and SIGUSR1, which would otherwise end it at once
+// without a save. In a window these replace SDL's own SIGINT and SIGTERM handlers for the run.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1};
+constexpr size_t kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
+
 struct StopSignals {
-    explicit StopSignals(bool install) : installed(install) {
-        if (!installed) return;
+    StopSignals() {
         s_stopSignal = 0;
         struct sigaction action {};
         action.sa_handler = onStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt);
-        sigaction(SIGTERM, &action, &oldTerm);
+        // A write or wait cut short by the signal goes on; the loop looks at the flag each frame.
+        action.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < kStopSignalCount; ++i)
+            sigaction(kStopSignals[i], &action, &old[i]);
     }
     ~StopSignals() {
-        if (!installed) return;
-        sigaction(SIGINT, &oldInt, nullptr);
-        sigaction(SIGTERM, &oldTerm, nullptr);
+        for (size_t i = 0; i < kStopSignalCount; ++i)
+            sigaction(kStopSignals[i], &old[i], nullptr);
     }
-    bool installed;
-    struct sigaction oldInt {
-    }, oldTerm{};
+    struct sigaction old[kStopSignalCount] {};
 };
 
 } // namespace
 
 int SdlPlatform::run(Application& app, const std::function<bool(uint64_t)>& beforeFrame) {
     Director* director = Director::shared();
-    StopSignals signals(m_options.headless);
+    StopSignals signals;
     if (!app.applicationDidFinishLaunching()) return 1;
     uint64_t frame = 0;
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -239,8 +242,8 @@ int SdlPlatform::run(Application& app, const std::function<bool(uint64_t)>& befo
     while (!m_quit && !director->isEnded()) {
         if (beforeFrame && !beforeFrame(frame)) break;
         if (m_quit || director->isEnded()) break;
+        if (s_stopSignal) break;
         if (m_options.headless) {
-            if (s_stopSignal) break;
             director->mainLoop(float(m_options.dt));
         } else {
             pollEvents(app);

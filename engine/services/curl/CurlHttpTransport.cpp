@@ -2,7 +2,10 @@
 
 #include "engine/services/HttpCompletionQueue.h"
 
+#include <pthread.h>
+
 #include <cassert>
+#include <csignal>
 #include <cstdlib>
 
 namespace engine {
@@ -52,7 +55,16 @@ CurlHttpTransport::CurlHttpTransport(HttpCompletionQueue& queue)
     m_multi = curl_multi_init();
     // A burst of requests waits its turn rather than flooding a small server's accept queue.
     curl_multi_setopt(m_multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 4L);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        // A server that hangs up mid-send must not raise SIGPIPE (with NOSIGNAL curl does not
+        // ignore it itself); blocked here, the send just fails. The program's own SIGPIPE, a
+        // closed log pipe, still reaches the other threads.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        run();
+    });
 }
 
 CurlHttpTransport::~CurlHttpTransport() {

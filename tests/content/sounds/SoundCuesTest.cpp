@@ -1,5 +1,7 @@
 // The built sound cues decode with SDL2_mixer (as the desktop host plays them) and suit their uses;
 // pennow-soundgen gives the same bytes twice and names the line of a recipe fault.
+#include "tests/support/TestFolderName.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -144,8 +146,7 @@ std::string readBytes(const fs::path& path) {
 class Soundgen : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("pennow-soundgen-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = TestFolderName("pennow-soundgen");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

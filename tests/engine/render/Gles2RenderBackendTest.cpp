@@ -1,6 +1,7 @@
 // The GL ES 2 backend on an off-screen EGL context: batching by texture runs, the window frame
 // with its letterbox borders read back the right way up, a mixed scene against the software
-// renderer, and a lost context that the next frame survives.
+// renderer, a lost context that the next frame survives, and the driver's threads ended with the
+// context.
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -12,6 +13,7 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 using namespace engine;
@@ -315,6 +317,31 @@ TEST_F(Gles2RenderBackendTest, ALostContextDrawsTheNextFrameAgain) {
     EXPECT_EQ(diff.pixelsOver, 0u) << "a dead context's texture deleted a live one: " << diff;
     root->release();
     fs::remove_all(dir);
+}
+
+// The threads of this process, as the kernel lists them.
+size_t ThreadCount() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// llvmpipe runs a rasterizer thread per CPU of the process's CPU set; they are gone with the
+// context, so a test program ends with no driver thread left running.
+TEST(EglContextTest, EndingTheContextEndsTheDriversThreads) {
+    const size_t before = ThreadCount();
+    {
+        EglContext context(16, 16);
+        ASSERT_TRUE(context.ok()) << context.error();
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        std::printf("threads with the context: %zu (before: %zu)\n", ThreadCount(), before);
+    }
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/TempDirectory.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -174,6 +179,33 @@ TEST_F(FileUtilsTest, FailedWritesSayWhyAndLeaveTheTargetAlone) {
     EXPECT_EQ(TempDirectory::read(tmp / "occupied/inner"), "keep");
     for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// The rename would swap a regular file in for whatever is at the path; a FIFO or a device is
+// refused before a temporary is written beside it.
+void ExpectRefusedAndKept(const TempDirectory& tmp, const std::string& target, mode_t type) {
+    std::string error;
+    EXPECT_FALSE(FileUtils::writeFile(target, "data", &error)) << target;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    struct stat st {};
+    ASSERT_EQ(::lstat(target.c_str(), &st), 0) << target;
+    EXPECT_EQ(st.st_mode & S_IFMT, type) << target;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileUtilsTest, WriteFileRefusesAFifo) {
+    const std::string fifo = tmp / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ExpectRefusedAndKept(tmp, fifo, S_IFIFO);
+}
+
+TEST_F(FileUtilsTest, WriteFileRefusesADeviceNode) {
+    // The null device's numbers, made in the test's own folder.
+    const std::string device = tmp / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << ")";
+    ExpectRefusedAndKept(tmp, device, S_IFCHR);
 }
 
 TEST_F(FileUtilsTest, CreatesNestedDirectoriesRemovesAndRenamesFiles) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,41 @@ TEST(AndroidStrings, ABrokenDocumentLoadsNothingAndSaysWhy) {
     EXPECT_NE(error.find("resources"), std::string::npos);
     EXPECT_FALSE(s.LoadFile("/nonexistent/strings.xml", &error));
     EXPECT_NE(error.find("/nonexistent/strings.xml"), std::string::npos);
+}
+
+// A text is bounded at 4096 bytes, cut before the character that would cross the limit, and the
+// cut is named; texts within the bound are left whole.
+TEST(AndroidStrings, AnOverLongTextIsCutAtAWholeCharacter) {
+    const std::string a4096(4096, 'a');
+    const std::string kanji = "\xE6\x97\xA5"; // three bytes
+    const struct {
+        const char* key;
+        std::string text, kept;
+    } cases[] = {
+        {"AtTheLimit", a4096, a4096},
+        {"OneOver", a4096 + "b", a4096},
+        {"Huge", std::string(8 << 20, 'c'), std::string(4096, 'c')},
+        // 4095 bytes, then a character of three: it would end past the limit and is left out.
+        {"CharacterAcross", std::string(4095, 'a') + kanji + "tail", std::string(4095, 'a')},
+        // 4093 bytes and a character ending exactly at the limit: kept.
+        {"CharacterAtTheEnd", std::string(4093, 'a') + kanji + "tail", std::string(4093, 'a') + kanji},
+    };
+    std::string xml = "<resources>";
+    for (const auto& c : cases)
+        xml += std::string("<string name=\"") + c.key + "\">" + c.text + "</string>";
+    xml += "<string name=\"Short\">short</string></resources>";
+    AndroidStrings s;
+    ASSERT_TRUE(s.LoadText(xml));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.Find(c.key).has_value()) << c.key;
+        EXPECT_EQ(*s.Find(c.key), c.kept) << c.key;
+    }
+    EXPECT_EQ(s.Find("Short"), "short");
+    EXPECT_EQ(s.CutKeys(),
+              (std::vector<std::string>{"CharacterAcross", "CharacterAtTheEnd", "Huge", "OneOver"}));
+    // A later load starts afresh.
+    ASSERT_TRUE(s.LoadText("<resources><string name=\"A\">a</string></resources>"));
+    EXPECT_TRUE(s.CutKeys().empty());
 }
 
 TEST(AndroidStrings, AFifoOrADirectoryIsRefusedWithoutWaiting) {

@@ -72,7 +72,7 @@ TEST(InputScript, ATapLiftsByItselfInTheNextFrame) {
 }
 
 struct BadCase {
-    const char* text;
+    std::string text;
     int line;
     const char* mentions;
 };
@@ -109,6 +109,12 @@ TEST(InputScript, EachMistakeIsReportedWithItsLine) {
         {"1 tap 1 2\n1 tap 3 4\n", 2, "still down"},
         {"1 tap 1 2\n1 release 1 2\n", 2, "lifts by itself"},
         {"1 press 1 2\n2 release 1 2\n3 release 1 2\n", 3, "no touch down"},
+        // Only decimals, and no NUL anywhere in a line (it would cut a file name short).
+        {"1 tap 0x10 5\n", 1, "two numbers"},
+        {"1 background\n2 sleep 0x1p4\n", 2, "seconds above 0"},
+        {"1 sleep nan\n", 1, "seconds above 0"},
+        {std::string("1 back\n2 screenshot a.png\0.txt\n", 31), 2, "holds a NUL byte"},
+        {std::string("1 back # a\0\n", 12), 1, "holds a NUL byte"},
     };
     for (const BadCase& c : cases) {
         InputScript::Parse p = InputScript::FromText(c.text);

@@ -8,14 +8,20 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 extern char** environ;
@@ -72,12 +78,14 @@ RunResult Pennow(const TempDir& dir, std::vector<std::string> args, std::vector<
     return run;
 }
 
-// Files the program writes may grow no larger than `bytes`, as on a nearly full disk.
+// Files the program writes may grow no larger than `bytes`, as on a nearly full disk. Unless
+// `keepSignal`, SIGXFSZ is ignored for the child (an ignored signal stays ignored), so that what
+// is seen is the failed write alone.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes, bool keepSignal = false) {
         ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN); // an ignored signal stays ignored in the child
+        m_oldHandler = ::signal(SIGXFSZ, keepSignal ? SIG_DFL : SIG_IGN);
         struct rlimit tiny = m_old;
         tiny.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &tiny);
@@ -318,6 +326,61 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeExitsOneAndLeavesNoHalfPi
     EXPECT_FALSE(std::filesystem::exists(dir / "scripted.png"));
 }
 
+// A picture's target that exists and is not a regular file (a FIFO, a device node, made in the
+// test's folder) is refused with exit 1 before anything runs: it stays what it was, nothing is
+// written beside it and the game does not start.
+TEST_F(ProgramTest, AScreenshotOntoAFifoOrADeviceIsRefusedBeforeAnythingIsWritten) {
+    const std::string fifo = dir / "fifo", device = dir / "null";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (!haveDevice)
+        std::printf("no device node case: mknod is not permitted here (%s)\n", std::strerror(errno));
+    struct Target {
+        std::string path;
+        mode_t type;
+    };
+    std::vector<Target> targets = {{fifo, S_IFIFO}};
+    if (haveDevice) targets.push_back({device, S_IFCHR});
+    for (const Target& t : targets) {
+        TempDir::Write(dir / "s.txt", "5 screenshot " + t.path + "\n10 quit\n");
+        const std::vector<std::vector<std::string>> runs = {
+            {"--headless", "--frames", "20", "--data-dir", dir / "data", "--screenshot", t.path},
+            {"--headless", "--script", dir / "s.txt", "--data-dir", dir / "data"},
+        };
+        for (const auto& args : runs) {
+            RunResult run = Pennow(dir, args);
+            EXPECT_EQ(run.exitCode, 1) << t.path << ": " << run.err;
+            EXPECT_NE(run.err.find("cannot write " + t.path + ": it exists and is not a regular file"),
+                      std::string::npos)
+                << run.err;
+            struct stat st {};
+            ASSERT_EQ(::lstat(t.path.c_str(), &st), 0) << t.path;
+            EXPECT_EQ(st.st_mode & S_IFMT, t.type) << t.path;
+            EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the game never started";
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"fifo", "s.txt", "stderr.txt", "stdout.txt"};
+    if (haveDevice) expected.insert(expected.begin() + 1, "null");
+    EXPECT_EQ(names, expected);
+}
+
+// As `prlimit --fsize` runs it: the limit's SIGXFSZ does not end the game; the save fails, is
+// said as a full disk is, and the exit code says the last save was not written.
+TEST_F(ProgramTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    RunResult run;
+    {
+        FileSizeLimit limit(2000, true);
+        run = Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", dir / "data"});
+    }
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("pennow: the game could not be saved ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("File too large); playing on"), std::string::npos) << run.err;
+}
+
 TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
     RunResult first = Pennow(dir, {"--headless", "--autoplay", "--frames", "600", "--seed", "2", "--offline",
                                    "--data-dir", dir / "data"});
@@ -402,43 +465,105 @@ TEST_F(ProgramTest, AReadOnlyDataDirectoryKeepsTheLastGoodSave) {
     EXPECT_EQ(names, (std::vector<std::string>{"UserDefault.xml", "backup", "caches"}));
 }
 
-TEST_F(ProgramTest, AHeadlessRunStoppedBySigtermOrSigintSavesAndEnds) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        const std::string data = dir / ("data" + std::to_string(signal)), err = dir / "stop.txt";
-        const std::string ready = dir / ("ready" + std::to_string(signal) + ".png");
-        // Past the launch (a loaded machine may take seconds to get there): the picture of frame 120
-        // is written once that frame has run.
-        TempDir::Write(dir / "ready.txt", "120 screenshot " + ready + "\n");
-        std::vector<std::string> args = {PENNOW_EXE,    "--headless", "--frames",
-                                         "100000000",   "--data-dir", data,
-                                         "--log-saves", "--script",   dir / "ready.txt"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
+// Starts pennow with `args` (no shell); stdout goes nowhere, stderr to `err` or, when `err` is
+// empty, to `errFd`.
+pid_t Spawn(std::vector<std::string> args, const std::string& err, int errFd = -1) {
+    args.insert(args.begin(), PENNOW_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (err.empty())
+        posix_spawn_file_actions_adddup2(&files, errFd, 2);
+    else
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
-        // Wait until the game is past its launch, which saves when it goes to the background.
-        for (int i = 0; i < 1200 && !std::filesystem::exists(ready); ++i)
-            ::usleep(50000);
-        ::kill(pid, signal);
-        int status = 0;
-        for (int i = 0; i < 600 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
-            ::usleep(50000);
-        if (::waitpid(pid, &status, WNOHANG) == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "the run did not end on signal " << signal;
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        const std::string log = TempDir::Read(err);
-        EXPECT_GE(Count(log, "save-log saved"), 2u) << "saved on the way out: " << log;
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, PENNOW_EXE, &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// The child's wait status, or nullopt (and the child killed) when it has not ended in 30 s.
+std::optional<int> WaitFor(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 600; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(50000);
     }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+// Every signal that ends a run ends it as closing the window does, headless and in a window: the
+// game saves on its way out and the exit code is 0. The runs go side by side to keep this quick.
+TEST_F(ProgramTest, EachStopSignalSavesAndEndsTheRunHeadlessAndInAWindow) {
+    struct Run {
+        int signal;
+        bool headless;
+        std::string name, ready, err;
+        pid_t pid = -1;
+    };
+    const std::pair<int, const char*> signals[] = {{SIGTERM, "TERM"}, {SIGINT, "INT"},   {SIGHUP, "HUP"},
+                                                   {SIGPIPE, "PIPE"}, {SIGQUIT, "QUIT"}, {SIGUSR1, "USR1"}};
+    std::vector<Run> runs;
+    for (bool headless : {true, false})
+        for (auto [signal, name] : signals) {
+            Run r{signal, headless, std::string(name) + (headless ? "-headless" : "-window"), {}, {}};
+            r.ready = dir / (r.name + ".png");
+            r.err = dir / (r.name + ".txt");
+            // Past the launch (a loaded machine may take seconds to get there): the picture of
+            // frame 60 is written once that frame has run.
+            TempDir::Write(dir / (r.name + ".script"), "60 screenshot " + r.ready + "\n");
+            std::vector<std::string> args = {"--frames",   "100000000",   "--data-dir",
+                                             dir / r.name, "--log-saves", "--size",
+                                             "160x240",    "--script",    dir / (r.name + ".script")};
+            if (headless) args.insert(args.begin(), "--headless");
+            r.pid = Spawn(args, r.err);
+            ASSERT_GT(r.pid, 0);
+            runs.push_back(r);
+        }
+    for (Run& r : runs) {
+        for (int i = 0; i < 1200 && !std::filesystem::exists(r.ready); ++i)
+            ::usleep(50000);
+        EXPECT_TRUE(std::filesystem::exists(r.ready)) << r.name << ": " << TempDir::Read(r.err);
+        ::kill(r.pid, r.signal);
+    }
+    for (Run& r : runs) {
+        std::optional<int> status = WaitFor(r.pid);
+        ASSERT_TRUE(status.has_value()) << r.name << " did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << r.name << ": status " << *status << (WIFSIGNALED(*status) ? " (killed)" : "");
+        const std::string log = TempDir::Read(r.err);
+        EXPECT_GE(Count(log, "save-log saved"), 2u) << r.name << ", saved on the way out: " << log;
+    }
+}
+
+// `pennow --log-host ... 2>&1 | head -2`: the reader goes away and the run saves and ends as on
+// SIGTERM (exit 0), instead of dying of the broken pipe before its first save.
+TEST_F(ProgramTest, AClosedLogPipeSavesAndEndsTheRun) {
+    int fds[2];
+    // Close-on-exec, so that the reading end is the test's alone.
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    pid_t pid = Spawn({"--headless", "--autoplay", "--seed", "5", "--frames", "100000000", "--offline",
+                       "--log-host", "--data-dir", dir / "data"},
+                      "", fds[1]);
+    ::close(fds[1]);
+    ASSERT_GT(pid, 0);
+    // Two lines, as head -2 reads them, then the reader is gone.
+    std::string read;
+    char c = 0;
+    while (Count(read, "\n") < 2 && ::read(fds[0], &c, 1) == 1)
+        read += c;
+    ::close(fds[0]);
+    std::optional<int> status = WaitFor(pid);
+    ASSERT_TRUE(status.has_value()) << "the run did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << "status " << *status << (WIFSIGNALED(*status) ? " (killed)" : "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data/UserDefault.xml")) << "saved on the way out";
 }
 
 struct ScriptCase {
@@ -520,6 +645,7 @@ struct ExitCase {
 TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
     TempDir::Write(dir / "bad.txt", "10 tap 1 2\n11 teleport 5 5\n");
     TempDir::Write(dir / "endless.txt", "10 tap 1 2\n");
+    TempDir::Write(dir / "nul.txt", std::string("10 back\n20 screenshot a\0b.png\n30 quit\n", 38));
     const ExitCase cases[] = {
         {{"--help"}, 0, "--script FILE"},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
@@ -528,6 +654,9 @@ TEST_F(ProgramTest, HelpAndBadCommandLinesExitBeforeTheGameStarts) {
         {{"--headless", "--script", dir / "bad.txt"}, 2, "bad.txt: line 2: unknown command 'teleport'"},
         {{"--headless", "--script", dir / "endless.txt"}, 2, "needs a 'quit' line"},
         {{"--headless", "--script", dir / "missing.txt"}, 2, "cannot read the script"},
+        {{"--headless", "--script", dir / "nul.txt"}, 2, "nul.txt: line 2: holds a NUL byte"},
+        {{"--headless", "--frames", "5", "--dt", "0x1p-3"}, 2, "--dt takes seconds"},
+        {{"--headless", "--frames", "5", "--server", "http://a b"}, 2, "--server takes"},
     };
     for (const ExitCase& c : cases) {
         RunResult run = Pennow(dir, c.args);
