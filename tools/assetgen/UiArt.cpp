@@ -232,15 +232,30 @@ void DrawBonusBanner(Canvas& c, double w, double) {
 }
 
 void DrawShareButton(Canvas& c, double w, double h) {
-    Button(c, 1, 1, w - 2, h - 2, 11, kBlue, kBlueDark);
-    const double y = (h - 5) / 2 + 1;
-    const double ax = 15, ay = y, bx = 31, by = y - 7, dx = 31, dy = y + 7;
-    c.Line(ax, ay, bx, by, kOutline, 4.5);
-    c.Line(ax, ay, dx, dy, kOutline, 4.5);
-    c.Line(ax, ay, bx, by, kCream, 1.8);
-    c.Line(ax, ay, dx, dy, kCream, 1.8);
+    // Glass rather than a solid plate: a visitor whose head passes under the button (its feet at
+    // the floor's top) still shows through, while the outline, the soft shadow and the solid mark
+    // keep it reading as a button over the wall and over figures alike.
+    c.RoundRect(2, 3, w - 3, h - 3, 11);
+    c.Fill(Hex(0x40282a, 0.18));
+    c.RoundRect(1, 1, w - 2, h - 3, 11);
+    c.FillKeep(Hex(0x78aee2, 0.42));
+    c.Save();
+    c.ClipKeep();
+    c.RoundRect(5, 3.5, w - 10, (h - 3) * 0.32, 7);
+    c.Fill(Hex(0xffffff, 0.35));
+    c.Restore();
+    c.RoundRect(1, 1, w - 2, h - 3, 11);
+    c.Stroke(kOutline);
+    c.RoundRect(3.5, 3.5, w - 7, h - 8, 9);
+    c.Stroke(Hex(0xffffff, 0.7), 1.0);
+    const double y = (h - 3) / 2 + 0.5;
+    const double ax = 16, ay = y, bx = 32, by = y - 7.5, dx = 32, dy = y + 7.5;
+    c.Line(ax, ay, bx, by, kOutline, 5);
+    c.Line(ax, ay, dx, dy, kOutline, 5);
+    c.Line(ax, ay, bx, by, kCream, 2.2);
+    c.Line(ax, ay, dx, dy, kCream, 2.2);
     for (auto [x, yy] : {std::pair{ax, ay}, std::pair{bx, by}, std::pair{dx, dy}}) {
-        c.Circle(x, yy, 4.2);
+        c.Circle(x, yy, 4.6);
         c.FillOutline(kCream, kThin);
     }
 }
@@ -248,31 +263,25 @@ void DrawShareButton(Canvas& c, double w, double h) {
 void DrawMainButton(Canvas& c, Art which, double w, double h) {
     Colour fill = kTeal;
     Colour lip = Hex(0x4c9a8c);
-    const char* label = "ALBUM";
     if (which == Art::CloseButton) {
         fill = kCoral;
         lip = kRedDark;
-        label = "CLOSE";
     } else if (which == Art::MenuButton) {
         fill = kOrange;
         lip = Hex(0xc9763a);
-        label = "MENU";
     }
     Button(c, 1, 1, w - 2, h - 2, 14, fill, lip);
     const double cx = w / 2;
-    // Icon and word keep inside the middle 34 x 34 that the tap-to-continue plate covers on the
-    // close button (y 16..50 of the button) while a message waits.
+    // Word-free, so that both languages read it, and the icon keeps inside the middle 34 x 34
+    // (x 32..66, y 16..50 of the button) that the tap-to-continue plate covers on the close
+    // button while a message waits: nothing of it peeks out around the plate.
+    constexpr double cy = 27;
     if (which == Art::AlbumButton)
-        BookIcon(c, cx, 24, 9.5);
+        BookIcon(c, cx, cy - 1.5, 13);
     else if (which == Art::CloseButton)
-        CrossIcon(c, cx, 24, 7, kCream);
+        CrossIcon(c, cx, cy, 10, kCream);
     else
-        ListIcon(c, cx, 24, 8.5);
-    c.Save();
-    c.Translate(cx, 40.5);
-    c.Scale(0.68, 1);
-    c.Text(label, 0, 0, 10.5, kCream, 1.5);
-    c.Restore();
+        ListIcon(c, cx + 1, cy, 11.5);
 }
 
 void DrawBonusMark(Canvas& c, double w, double h) {
