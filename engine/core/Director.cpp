@@ -206,23 +206,26 @@ void Director::setBorderPattern(Texture2D* texture, const Rect& tile, Color4B ti
     m_borderTint = tint;
 }
 
+std::array<Rect, 4> Director::borderRects(const Viewport& v) const {
+    // The frame in design points; the borders are its parts outside the design area.
+    const float left = -v.offsetX / v.scale, right = (v.pixelWidth - v.offsetX) / v.scale;
+    const float bottom = -v.offsetY / v.scale, top = (v.pixelHeight - v.offsetY) / v.scale;
+    const float w = m_designSize.width, h = m_designSize.height;
+    return {{
+        {left, bottom, -left, top - bottom},
+        {w, bottom, right - w, top - bottom},
+        {0, bottom, w, -bottom},
+        {0, h, w, top - h},
+    }};
+}
+
 void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     if (!m_borderTexture || v.scale <= 0 || m_borderTile.size.width <= 0 || m_borderTile.size.height <= 0)
         return;
     const Size ts = m_borderTexture->getContentSize();
     if (ts.width <= 0 || ts.height <= 0) return;
-    // The frame in design points; the borders are its parts outside the design area.
-    const float left = -v.offsetX / v.scale, right = (v.pixelWidth - v.offsetX) / v.scale;
-    const float bottom = -v.offsetY / v.scale, top = (v.pixelHeight - v.offsetY) / v.scale;
-    const float w = m_designSize.width, h = m_designSize.height;
-    const Rect borders[] = {
-        {left, bottom, -left, top - bottom},
-        {w, bottom, right - w, top - bottom},
-        {0, bottom, w, -bottom},
-        {0, h, w, top - h},
-    };
     const float tw = m_borderTile.size.width, th = m_borderTile.size.height;
-    for (const Rect& b : borders) {
+    for (const Rect& b : borderRects(v)) {
         if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
         const float x1 = b.origin.x + b.size.width, y1 = b.origin.y + b.size.height;
         for (float ty = std::floor(b.origin.y / th) * th; ty < y1; ty += th)
@@ -244,13 +247,70 @@ void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     }
 }
 
+bool Director::spansDesign(const DrawCommand& c) const {
+    float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
+    for (const Vertex& p : c.v) {
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    constexpr float kSlack = 0.5f;
+    return x0 <= kSlack && y0 <= kSlack && x1 >= m_designSize.width - kSlack &&
+           y1 >= m_designSize.height - kSlack;
+}
+
+bool Director::isDesignCover(const DrawCommand& c) const {
+    if (c.kind != DrawCommand::Kind::Quad || !spansDesign(c)) return false;
+    if (!c.texture) return true;
+    float u0 = c.v[0].u, u1 = u0, t0 = c.v[0].v, t1 = t0;
+    for (const Vertex& p : c.v) {
+        u0 = std::min(u0, p.u), u1 = std::max(u1, p.u);
+        t0 = std::min(t0, p.v), t1 = std::max(t1, p.v);
+    }
+    // A stretched flat texel (a cover, a dim, a fade), not a picture that fills the screen.
+    const float texelsWide = (u1 - u0) * float(c.texture->getPixelsWide());
+    const float texelsHigh = (t1 - t0) * float(c.texture->getPixelsHigh());
+    return texelsWide <= 2.0f && texelsHigh <= 2.0f;
+}
+
+void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const {
+    // The bars stand for more of the design's screen, so whatever dims that whole screen (a
+    // fade, a pop-up's cover) dims them too, in the order it was drawn over the scene.
+    if (!m_borderTexture || v.scale <= 0) return;
+    std::vector<DrawCommand> covers;
+    int clipDepth = 0;
+    for (size_t i = 0; i < sceneCommands; ++i) {
+        const DrawCommand& c = list.commands()[i];
+        if (c.kind == DrawCommand::Kind::PushClip)
+            ++clipDepth;
+        else if (c.kind == DrawCommand::Kind::PopClip)
+            clipDepth = std::max(0, clipDepth - 1);
+        else if (clipDepth == 0 && isDesignCover(c))
+            covers.push_back(c);
+        else if (clipDepth == 0 && c.kind == DrawCommand::Kind::Quad && c.texture && spansDesign(c) &&
+                 c.v[0].color.a == 255 && c.blend == BlendFunc::alpha())
+            covers.clear(); // a picture over the whole screen hides what was drawn before it
+    }
+    const std::array<Rect, 4> borders = borderRects(v);
+    for (const DrawCommand& c : covers)
+        for (const Rect& b : borders) {
+            if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
+            const float x0 = b.origin.x, x1 = x0 + b.size.width, y0 = b.origin.y, y1 = y0 + b.size.height;
+            Vertex q[4] = {c.v[0], c.v[1], c.v[2], c.v[3]};
+            q[0].position = {x0, y0}, q[1].position = {x1, y0}, q[2].position = {x0, y1},
+            q[3].position = {x1, y1};
+            list.addQuad(c.texture, q, c.blend);
+        }
+}
+
 void Director::drawScene() {
     if (!m_backend) return;
     DrawList list;
     Node* root = m_transition ? static_cast<Node*>(m_transition.get()) : m_runningScene.get();
     if (root) root->visit(list, AffineTransform::identity());
     const Viewport v = viewport();
+    const size_t sceneCommands = list.size();
     addBorderPattern(list, v);
+    addBorderCovers(list, v, sceneCommands);
     m_backend->render(list, v, m_clearColor);
 }
 

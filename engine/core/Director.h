@@ -12,6 +12,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/RenderBackend.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class Scene;
 class Texture2D;
 class TransitionScene;
 class Layer;
+struct DrawCommand;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 enum class KeyCode { Back, Menu };
@@ -52,7 +54,8 @@ public:
     // Fills the borders around the design area (a frame of another shape) with a picture: the
     // rectangle `tile` (points) of `texture`, repeated from the design area's origin, tinted.
     // It is drawn last and only outside the design area, so nothing that strays past the
-    // design's edges shows in the borders. Null: the borders keep the clear colour.
+    // design's edges shows in the borders. Null: the borders keep the clear colour. Flat quads
+    // that cover the whole design area (fades, covers, dims) are drawn over the borders too.
     void setBorderPattern(Texture2D* texture, const Rect& tile, Color4B tint = Color4B(255, 255, 255, 255));
 
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
@@ -103,7 +106,12 @@ private:
     void dispatchKey(KeyCode key);
     void applySceneChange(float dt);
     void collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) const;
+    std::array<Rect, 4> borderRects(const Viewport& v) const;
     void addBorderPattern(DrawList& list, const Viewport& v) const;
+    bool spansDesign(const DrawCommand& command) const;
+    // Whether a quad covers the whole design area with one flat colour.
+    bool isDesignCover(const DrawCommand& command) const;
+    void addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const;
 
     struct QueuedInput {
         bool isKey = false;

@@ -262,3 +262,56 @@ TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
     d->setBorderPattern(nullptr, Rect());
     EXPECT_EQ(frameAt(10, -30), black);
 }
+
+// The bars stand for more of the screen: a flat colour over the whole design area (a fade, a
+// pop-up's dim) darkens them with it, at its own opacity, in drawing order; a picture that fills
+// the screen hides the covers drawn before it; a cover smaller than the screen, or one inside a
+// scrolled clip, leaves them alone.
+TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
+    Director* d = Director::shared();
+    d->setFrameSize(Size(320, 600));
+    d->setRenderBackend(createHeadlessRenderBackend(320, 600));
+    Scene* scene = runScene();
+    Texture2D* atlas = makeAtlas();
+    atlas->setAliasTexParameters();
+    d->setBorderPattern(atlas, Rect(0, 0, 1, 1)); // red bars
+    auto border = [&] {
+        d->drawScene();
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 20); // above the design area
+        return Px{p[0], p[1], p[2], 255};
+    };
+    const Px red{255, 0, 0, 255};
+    EXPECT_EQ(border(), red);
+
+    // Black at opacity 128 over the whole screen halves the bars' red.
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 128));
+    scene->addChild(dim, 1);
+    Px half = border();
+    EXPECT_NEAR(half[0], 127, 2);
+    EXPECT_EQ(half[1], 0);
+
+    // A stretched texel is a cover too: the grey texel over the screen, at full opacity, on top.
+    Sprite* cover = cell(atlas, 3, 1, {160, 240}, 1);
+    cover->setScaleX(320);
+    cover->setScaleY(480);
+    scene->addChild(cover, 2);
+    EXPECT_EQ(border(), (Px{64, 64, 64, 255}));
+    cover->setOpacity(0);
+    EXPECT_NEAR(border()[0], 127, 2) << "a cover faded out leaves the bars as before";
+    cover->removeFromParent();
+
+    // A cover that misses a strip of the screen is not the screen's.
+    dim->setContentSize(Size(320, 470));
+    EXPECT_EQ(border(), red);
+    dim->setContentSize(Size(320, 480));
+
+    // A picture over the whole screen (the room) hides the dim below it.
+    Sprite* picture = Sprite::createWithTexture(atlas, Rect(0, 0, 4, 2));
+    picture->setScaleX(80);
+    picture->setScaleY(240);
+    picture->setPosition({160, 240});
+    scene->addChild(picture, 3);
+    EXPECT_EQ(border(), red);
+}
