@@ -1,6 +1,7 @@
 // Screen furniture of "main.png": flat warm panels with a dark outline and one highlight.
 #include "Art.h"
 #include "Palette.h"
+#include "Words.h"
 
 #include <array>
 #include <cmath>
@@ -156,9 +157,9 @@ void DrawDigit(Canvas& c, int glyph, double w, double h) {
 }
 
 void DrawMonthTitle(Canvas& c, int month, double w, double h) {
-    // A ribbon across the band: the month's number large in the middle, its name small beside it.
-    static constexpr std::array<const char*, 12> kNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    // A ribbon across the band: the month's number large in the middle, its name small beside it
+    // ("4 APR"; in Japanese the number's counter, "4 月").
+    const std::string name = Words::For(Art::MonthTitle, month);
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1 : -1;
         const double x0 = side == 0 ? 1.5 : w - 1.5;
@@ -168,13 +169,14 @@ void DrawMonthTitle(Canvas& c, int month, double w, double h) {
     Panel(c, 9, 3, w - 18, h - 8, 5, kCream);
     const std::string number = std::to_string(month);
     const double numSize = 22;
-    const double nameSize = 8;
+    // One wide letter (not ASCII) reads larger than three narrow ones.
+    const double nameSize = !name.empty() && static_cast<unsigned char>(name[0]) >= 0x80 ? 11 : 8;
     const double numW = c.TextWidth(number, numSize);
-    const double nameW = c.TextWidth(kNames[month - 1], nameSize);
+    const double nameW = c.TextWidth(name, nameSize);
     const double total = numW + 3 + nameW;
     const double left = w / 2 - total / 2;
     c.Text(number, left + numW / 2, h / 2 - 1, numSize, kCoral, 1.6);
-    c.Text(kNames[month - 1], left + numW + 3 + nameW / 2, h / 2 + 4, nameSize, kBrown, 0);
+    c.Text(name, left + numW + 3 + nameW / 2, h / 2 + 4, nameSize, kBrown, 0);
 }
 
 void DrawEndWord(Canvas& c, double w, double h) {
@@ -187,7 +189,7 @@ void DrawEndWord(Canvas& c, double w, double h) {
     c.Stroke(kOutline);
     c.RoundRect(-27, -9, 54, 18, 9);
     c.Stroke(Hex(0xffffff, 0.6), 1.0);
-    c.Text("CLEAR!", 0, 0.5, 13, kRedDark, 0);
+    c.TextFit(Words::For(Art::EndWord), 0, 0.5, 13, 50, kRedDark, 0);
     c.Restore();
 }
 
@@ -223,7 +225,7 @@ void DrawBonusBanner(Canvas& c, double w, double) {
     Panel(c, 30, 14, w - 60, 64, 12, kRed);
     c.RoundRect(36, 19, w - 72, 54, 9);
     c.Stroke(Hex(0xffd0b8, 0.8), 1.2);
-    c.Text("BONUS", w / 2, 36, 22, kYellow, 2.0);
+    c.TextFit(Words::For(Art::BonusBanner), w / 2, 36, 22, w - 120, kYellow, 2.0);
     c.Text("+10,000", w / 2, 61, 15, kCream, 1.6);
     Sparkle(c, 66, 30, 8, kYellow);
     Sparkle(c, w - 64, 58, 7, kYellow);
@@ -307,7 +309,7 @@ void DrawMenuRow(Canvas& c, Art which, double w, double h) {
         cairo_set_dash(c.cr(), std::array{5.0, 4.0}.data(), 2, 0);
         c.Stroke(kGold, 1.6);
         cairo_set_dash(c.cr(), nullptr, 0, 0);
-        c.Text("BONUS", 54, h / 2, 13, kOrange, 1.4);
+        c.TextFit(Words::For(Art::BonusPanel), 54, h / 2, 13, 76, kOrange, 1.4);
         Sparkle(c, w - 64, h / 2 - 8, 7, kYellow);
         Sparkle(c, w - 44, h / 2 + 10, 5, kYellow);
         Sparkle(c, w - 30, h / 2 - 12, 4);
@@ -320,20 +322,20 @@ void DrawMenuRow(Canvas& c, Art which, double w, double h) {
         c.RoundRect(12, 12, 40, 40, 10);
         c.FillOutline(kPaper, kThin);
         BellIcon(c, 84, cy, 11, kYellow);
-        c.Text("REMINDER", 172, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 172, cy, 16, 150, kOutline, 0.35);
     } else if (which == Art::ReviewRow) {
         for (int i = 0; i < 3; ++i) {
             c.StarPath(24 + i * 17, cy + (i == 1 ? -3 : 2), 8.5, 3.8);
             c.FillOutline(kYellow, kThin);
         }
-        c.Text("REVIEW", 170, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 170, cy, 16, 150, kOutline, 0.35);
     } else {
         const std::array<Colour, 4> tiles = {kCoral, kTeal, kYellow, kBlue};
         for (int i = 0; i < 4; ++i) {
             c.RoundRect(26 + (i % 2) * 15, cy - 14 + (i / 2) * 15, 13, 13, 4);
             c.FillOutline(tiles[i], kThin);
         }
-        c.Text("MORE APPS", 170, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 170, cy, 16, 150, kOutline, 0.35);
     }
     // A small arrow says the row leads somewhere.
     c.Poly({w - 28, cy - 7, w - 18, cy, w - 28, cy + 7}, false);
@@ -352,7 +354,7 @@ void DrawTitlePlate(Canvas& c, Art which, double w, double h) {
     c.Restore();
     c.RoundRect(2, -14, w - 4, h + 12, 14);
     c.Stroke(kOutline);
-    c.Text(menu ? "MENU" : "ALBUM", w / 2, h / 2 - 3, 17, kCream, 1.8);
+    c.TextFit(Words::For(which), w / 2, h / 2 - 3, 17, w - 16, kCream, 1.8);
 }
 
 void DrawToggle(Canvas& c, Art which, double w, double h) {
@@ -404,7 +406,7 @@ void DrawBubbleTail(Canvas& c, double w, double h) {
 
 void DrawContinueButton(Canvas& c, double w, double h) {
     Button(c, 1, 1, w - 2, h - 2, 14, kGreen, kGreenDark);
-    c.Text("CONTINUE", w / 2 - 8, 14, 12.5, kCream, 1.5);
+    c.TextFit(Words::For(Art::ContinueButton), w / 2 - 8, 14, 12.5, w - 44, kCream, 1.5);
     c.Poly({w - 24, 9, w - 15, 14, w - 24, 19});
     c.FillOutline(kCream, kThin);
 }
@@ -413,7 +415,7 @@ void DrawHeader(Canvas& c, Art which, double w, double h) {
     const bool items = which == Art::ItemsHeader;
     c.RoundRect(1, 1, w - 2, h - 2, 9);
     c.FillOutline(items ? kOrange : kTeal, kThin);
-    c.Text(items ? "ITEMS" : "FRIENDS", w / 2, h / 2, 12, kCream, 1.3);
+    c.TextFit(Words::For(which), w / 2, h / 2, 12, 80, kCream, 1.3);
     for (int side = -1; side <= 1; side += 2) {
         c.Line(w / 2 + side * 44, h / 2, w / 2 + side * 110, h / 2, Hex(0xffffff, 0.55), 2);
         Sparkle(c, w / 2 + side * 118, h / 2, 4.5);
@@ -442,7 +444,7 @@ void DrawSlotFrame(Canvas& c, bool obtained, double w, double h) {
 void DrawNewMark(Canvas& c, double w, double h) {
     c.RoundRect(1, 7, w - 2, 16, 8);
     c.FillOutline(kRed, kThin);
-    c.Text("NEW", w / 2, h / 2, 8.5, kCream);
+    c.TextFit(Words::For(Art::NewMark), w / 2, h / 2, 8.5, w - 6, kCream);
 }
 
 void DrawAlbumTopBar(Canvas& c, double w, double h) {

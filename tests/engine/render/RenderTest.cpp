@@ -219,6 +219,47 @@ TEST_F(RenderTest, PicturesComeFromTheHdDirectoryWhenItHasThem) {
     fs::remove_all(root);
 }
 
+// A language's variant of a picture ("main-ja.png") wins over the picture for that language
+// only, at either scale; a picture without one is the shared picture.
+TEST_F(RenderTest, PicturesComeInTheLanguagesVariantWhenItHasOne) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("variants-" + std::to_string(::getpid()));
+    fs::create_directories(root / "hd");
+    ASSERT_TRUE(Image(2, 2).savePng((root / "words.png").string()));
+    ASSERT_TRUE(Image(4, 4).savePng((root / "hd" / "words.png").string()));
+    ASSERT_TRUE(Image(5, 5).savePng((root / "words-ja.png").string()));
+    ASSERT_TRUE(Image(10, 10).savePng((root / "hd" / "words-ja.png").string()));
+    ASSERT_TRUE(Image(3, 3).savePng((root / "plain.png").string()));
+    FileUtils* files = FileUtils::shared();
+    const std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(root.string());
+    struct Case {
+        const char* language;
+        const char* directory;
+        int wordsWide, plainWide;
+    };
+    for (const Case& c : {Case{"", "", 2, 3}, Case{"", "hd", 4, 3}, Case{"ja", "", 5, 3},
+                          Case{"ja", "hd", 10, 3}, Case{"en", "hd", 4, 3}}) {
+        TextureCache::shared()->removeAllTextures();
+        TextureCache::shared()->setLanguage(c.language);
+        files->setResourceDirectory(c.directory);
+        Texture2D* words = TextureCache::shared()->addImage("words.png");
+        Texture2D* plain = TextureCache::shared()->addImage("plain.png");
+        ASSERT_NE(words, nullptr) << c.language << " " << c.directory;
+        ASSERT_NE(plain, nullptr) << c.language << " " << c.directory;
+        EXPECT_EQ(words->getPixelsWide(), c.wordsWide)
+            << "language '" << c.language << "', '" << c.directory << "'";
+        EXPECT_EQ(plain->getPixelsWide(), c.plainWide) << "language '" << c.language << "'";
+        EXPECT_EQ(TextureCache::shared()->textureForKey("words.png"), words)
+            << "kept under the name asked for";
+    }
+    TextureCache::shared()->removeAllTextures();
+    TextureCache::shared()->setLanguage("");
+    files->setResourceDirectory("");
+    files->setResourceRoot(oldRoot);
+    fs::remove_all(root);
+}
+
 } // namespace
 
 // A frame taller than 2:3 has bars above and below the design area. The border pattern fills
