@@ -472,13 +472,17 @@ void DrawPopupWindow(Canvas& c, double w, double h) {
     c.Rect(0, 0, w, 33);
     c.Fill(kCoral);
     c.Line(0, 33, w, 33, kOutline);
+    // The text's panel holds the whole text block, four lines of 12 with 6 between, left-aligned
+    // 16 in from the window's edge and centred 40 above its bottom (y 196..268 here): it runs
+    // from under the picture down into the window's rounded bottom, 6 in from the sides, so the
+    // lines start 10 in from its edge and the last line never leaves it.
+    c.RoundRect(6, 184, w - 12, h - 184 + 16, 10);
+    c.Fill(Hex(0x000000, 0.16));
     c.Restore();
     c.RoundRect(1, 1, w - 2, h - 2, 16);
     c.Stroke(kOutline);
     c.RoundRect(42, 42, 140, 136, 14);
     c.FillOutline(kCream);
-    c.RoundRect(14, 188, w - 28, 74, 10);
-    c.Fill(Hex(0x000000, 0.14));
 }
 
 void DrawPopupClose(Canvas& c, double w, double h) {

@@ -237,6 +237,27 @@ TEST(Pictures, TheLetterIsRuledUnderItsLinesAndItsHeartKeepsOffTheSignature) {
     EXPECT_EQ(pink, 0) << "the heart lies under the signature";
 }
 
+// The album pop-up (224 x 272, centred on (160, 240)) writes its text left-aligned from x 64 and
+// centred on y 144 (y up), up to four lines of 12 with 6 between and at most 192 wide: in the
+// window's picture x 16..208, y 199..265. All of that lies on the text's panel, with room on
+// every side, and the panel's left edge keeps the text off it by more than a few points.
+TEST(Pictures, TheAlbumPopUpsTextPanelHoldsTheWholeTextBlock) {
+    const Rect& window = RectOf(Art::PopupWindow);
+    Surface s = Load(Output(window.picture, 1));
+    ASSERT_TRUE(s);
+    auto at = [&](int x, int y) { return Pixel(s.get(), window.x + x, window.y + y); };
+    const std::uint32_t panel = at(112, 232);
+    // Below the last line the window's rounded bottom leaves 2 points.
+    constexpr int kLeft = 16, kRight = 208, kTop = 232 - 33, kBottom = 232 + 33, kRoom = 4, kRoomBelow = 2;
+    int off = 0;
+    for (int y = kTop - kRoom; y <= kBottom + kRoomBelow; ++y)
+        for (int x = kLeft - kRoom; x <= kRight + kRoom; ++x)
+            if (at(x, y) != panel && ++off <= 3) ADD_FAILURE() << "off the panel at " << x << ", " << y;
+    EXPECT_EQ(off, 0) << "part of the text block lies off the panel";
+    EXPECT_NE(at(kLeft - 12, 232), panel) << "the panel reaches the window's edge: no inset";
+    EXPECT_NE(at(112, 180), panel) << "the panel runs up into the picture's well";
+}
+
 // Every file the generator writes: each picture, and each one with words in every other language.
 std::vector<std::string> AllFiles() {
     std::vector<std::string> names;

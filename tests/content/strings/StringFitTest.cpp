@@ -36,7 +36,10 @@ const Box kBoxes[] = {
     {Place::EndingBubble, 16, 6, 192 - 32, 48 - 24, false, "fixed bubble 192 x 48"},
     // The pop-up window spans x 48..272; the name is centred at 160 and must clear the close
     // button at x 247; the text starts at x 64 and is centred on y 144 between the window's
-    // bottom (104) and the picture (202), 4 points clear of both.
+    // bottom (104) and the picture (202), 4 points clear of both. The window's text panel holds
+    // that block (tests/content/pictures), so a text that fits it stays on the panel. Every
+    // entry's text is here, items (ItemText0..18 and the opened box) and characters, in both
+    // languages.
     {Place::AlbumName, 16, 0, 160, 16, true, "album name label"},
     {Place::AlbumText, 12, 6, 256 - 64, 2 * (144 - 104 - 4), false, "album text block"},
 };
