@@ -356,3 +356,52 @@ TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
     scene->addChild(picture, 3);
     EXPECT_EQ(border(), red);
 }
+
+// At a frame scale that puts slice edges between device pixels (720 x 1280: 2.25 pixels a point;
+// 750 x 1334 and 1080 x 1920 likewise), the nine slices of a window still meet without a
+// hairline of what lies behind: every pixel inside the window is the window's colour.
+TEST_F(RenderTest, NineSlicesMeetWithoutASeamAtFractionalScales) {
+    struct Case {
+        int width, height;
+        float x, y, w, h;
+    };
+    std::vector<Case> cases;
+    // Windows fitted to texts of many widths, at the places bubbles take.
+    for (int i = 0; i < 24; ++i) {
+        cases.push_back({720, 1280, 159.5f + float(i) / 3, 330, 178.6667f - float(i) * 7 / 3, 62});
+        cases.push_back({750, 1334, 160.3f + float(i) * 0.17f, 240.6f, 177.4f - float(i) * 1.9f, 61.7f});
+        cases.push_back({1080, 1920, 121.7f, 300.2f - float(i) * 0.23f, 150.5f + float(i) * 0.61f, 47.3f});
+    }
+    for (const Case& c : cases) {
+        Director* d = Director::shared();
+        d->setFrameSize(Size(float(c.width), float(c.height)));
+        d->setRenderBackend(createHeadlessRenderBackend(c.width, c.height));
+        Scene* scene = runScene();
+        scene->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
+        // An hd picture, as on these screens: 96 x 96 pixels for 48 x 48 points.
+        Image img(96, 96);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                uint8_t* p = img.pixel(x, y);
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        Texture2D* picture = Texture2D::createWithImage(std::move(img), 2);
+        auto* nine = createAutoreleased<Scale9Sprite>(picture, Rect(0, 0, 48, 48), Rect(16, 16, 16, 16));
+        nine->setPreferredSize(Size(c.w, c.h));
+        nine->setPosition(c.x, c.y);
+        scene->addChild(nine, 1);
+        d->drawScene();
+        Image frame;
+        ASSERT_TRUE(d->getRenderBackend()->readFrame(frame));
+        const Viewport v = d->viewport();
+        // The window's pixels, two in from its edges.
+        const Vec2 tl = v.toPixels({c.x - c.w / 2, c.y + c.h / 2}),
+                   br = v.toPixels({c.x + c.w / 2, c.y - c.h / 2});
+        int seams = 0;
+        for (int y = int(tl.y) + 2; y < int(br.y) - 2; ++y)
+            for (int x = int(tl.x) + 2; x < int(br.x) - 2; ++x)
+                seams += frame.pixel(x, y)[1] != 0;
+        EXPECT_EQ(seams, 0) << c.width << " x " << c.height << ": the background shows between the slices";
+        d->reset();
+    }
+}
