@@ -620,22 +620,53 @@ void DrawEndingPhoto(Canvas& c, double w, double h) {
 }
 
 void DrawEndTitle(Canvas& c, double w, double h) {
-    DrawTitleWord(c, w / 2, h / 2, 21);
+    // A ribbon, as the month titles have, so that the name reads bold on the last page's dark
+    // cover: cream plate, dark outline, the tails folding behind it, a sparkle at each end.
+    for (int side = 0; side < 2; ++side) {
+        const double s = side == 0 ? 1 : -1;
+        const double x0 = side == 0 ? 2 : w - 2;
+        c.Poly({x0, 5, x0 + s * 30, 5, x0 + s * 30, h - 3, x0, h - 3, x0 + s * 8, h / 2 + 1});
+        c.FillOutline(Hex(0xb8443f), kThin);
+    }
+    c.RoundRect(22, 1.5, w - 44, h - 3, 8);
+    c.FillKeep(Hex(0xfff6e6));
+    c.Stroke(Hex(0x40282a));
+    c.Text("Pennow", w / 2, h / 2 + 0.5, 16, Hex(0xec685c), 2.0);
+    for (double x : {40.0, w - 40}) {
+        c.StarPath(x, h / 2, 5.5, 1.8, 4);
+        c.FillOutline(Hex(0xf8d060), 1.0);
+    }
 }
 
 void DrawGameIcon(Canvas& c, double w, double h) {
-    // Haru's head and shoulders on a warm tile.
-    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    // Haru's head and shoulders on a warm tile with a little confetti, in a cream frame that
+    // lifts it off the last page's dark cover.
+    c.RoundRect(1, 1, w - 2, h - 2, 15);
+    c.Fill(Hex(0xfff6e6));
+    c.RoundRect(5, 5, w - 10, h - 10, 11);
     c.FillKeep(kYellow);
     c.Save();
     c.Clip();
-    c.Circle(w / 2, h / 2 + 6, 26);
+    c.Circle(w / 2, h / 2 + 6, 24);
     c.Fill(kPinkLight);
-    c.Translate(w / 2 - 32 * 1.25, 2 - 10 * 1.25);
-    c.Zoom(1.25);
+    const std::array<std::array<double, 3>, 6> confetti = {
+        {{11, 12, 0}, {52, 10, 1}, {9, 34, 2}, {55, 30, 3}, {16, 22, 1}, {48, 20, 0}}};
+    const std::array<Colour, 4> colours = {kCoral, kTeal, kBlue, kCream};
+    for (const auto& p : confetti) {
+        c.Save();
+        c.Translate(p[0], p[1]);
+        c.Rotate(0.5 + p[2]);
+        c.RoundRect(-2.5, -1.2, 5, 2.4, 1);
+        c.Fill(colours[size_t(p[2])]);
+        c.Restore();
+    }
+    c.Translate(w / 2 - 32 * 1.15, 6 - 10 * 1.15);
+    c.Zoom(1.15);
     DrawBody(c, false, 64, 96);
     c.Restore();
-    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    c.RoundRect(5, 5, w - 10, h - 10, 11);
+    c.Stroke(kOutline, kThin);
+    c.RoundRect(1, 1, w - 2, h - 2, 15);
     c.Stroke(kOutline);
 }
 

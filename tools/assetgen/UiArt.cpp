@@ -405,10 +405,14 @@ void DrawBubbleTail(Canvas& c, double w, double h) {
 }
 
 void DrawContinueButton(Canvas& c, double w, double h) {
-    Button(c, 1, 1, w - 2, h - 2, 14, kGreen, kGreenDark);
-    c.TextFit(Words::For(Art::ContinueButton), w / 2 - 8, 14, 12.5, w - 44, kCream, 1.5);
-    c.Poly({w - 24, 9, w - 15, 14, w - 24, 19});
+    // The main buttons' style (a lip, a gloss, bold cream lettering with a dark edge) in their
+    // orange, with a round arrow saying it goes on.
+    Button(c, 1, 1, w - 2, h - 2, 12, kOrange, Hex(0xc9763a));
+    c.TextFit(Words::For(Art::ContinueButton), w / 2 - 9, 13.5, 13.5, w - 48, kCream, 1.9);
+    c.Circle(w - 18, 13.5, 8);
     c.FillOutline(kCream, kThin);
+    c.Poly({w - 20.5, 9, w - 13.5, 13.5, w - 20.5, 18});
+    c.Fill(Hex(0xc9763a));
 }
 
 void DrawHeader(Canvas& c, Art which, double w, double h) {
