@@ -149,8 +149,9 @@ void DrawStatusBar(Canvas& c, double w, double h) {
 void DrawDigit(Canvas& c, int glyph, double w, double h) {
     // The glyph keeps to the cell's middle 16 rows, which are also the month digits.
     if (glyph == 10) {
-        // Tucked to the left of its cell, next to the digit before it.
-        c.Text(",", w / 2 - 2.5, h / 2 + 6, 13, kOutline, 0.5);
+        // The comma takes a whole digit's pitch; drawn large and bold in the middle of its cell,
+        // as a typewriter's is, it reads as a separator rather than a gap after a small mark.
+        c.Text(",", w / 2 - 0.5, h / 2 + 4.5, 19, kOutline, 1.1);
     } else {
         c.Text(std::to_string(glyph), w / 2, h / 2, 15, kOutline, 0.45);
     }
