@@ -247,59 +247,78 @@ void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     }
 }
 
-bool Director::spansDesign(const DrawCommand& c) const {
+std::array<bool, 4> Director::bordersReached(const DrawCommand& c) const {
     float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
     for (const Vertex& p : c.v) {
         x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
         y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
     }
     constexpr float kSlack = 0.5f;
-    return x0 <= kSlack && y0 <= kSlack && x1 >= m_designSize.width - kSlack &&
-           y1 >= m_designSize.height - kSlack;
+    const float w = m_designSize.width, h = m_designSize.height;
+    const bool wide = x0 <= kSlack && x1 >= w - kSlack, tall = y0 <= kSlack && y1 >= h - kSlack;
+    // In the order of borderRects: left, right, bottom, top.
+    return {tall && x0 <= kSlack, tall && x1 >= w - kSlack, wide && y0 <= kSlack, wide && y1 >= h - kSlack};
 }
 
-bool Director::isDesignCover(const DrawCommand& c) const {
-    if (c.kind != DrawCommand::Kind::Quad || !spansDesign(c)) return false;
+bool Director::isFlat(const DrawCommand& c) {
     if (!c.texture) return true;
     float u0 = c.v[0].u, u1 = u0, t0 = c.v[0].v, t1 = t0;
     for (const Vertex& p : c.v) {
         u0 = std::min(u0, p.u), u1 = std::max(u1, p.u);
         t0 = std::min(t0, p.v), t1 = std::max(t1, p.v);
     }
-    // A stretched flat texel (a cover, a dim, a fade), not a picture that fills the screen.
+    // A stretched texel (a cover, a dim, a fade, a stage bar), not a picture.
     const float texelsWide = (u1 - u0) * float(c.texture->getPixelsWide());
     const float texelsHigh = (t1 - t0) * float(c.texture->getPixelsHigh());
     return texelsWide <= 2.0f && texelsHigh <= 2.0f;
 }
 
 void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const {
-    // The bars stand for more of the design's screen, so whatever dims that whole screen (a
-    // fade, a pop-up's cover) dims them too, in the order it was drawn over the scene.
+    // The bars stand for more of the design's screen, so a flat colour that reaches across the
+    // design area to its edge (a fade or a pop-up's dim over all of it, a talk's stage bar along
+    // the top or the bottom) goes on into the bar beyond that edge, in the order it was drawn. A
+    // picture across the same edge (the room, a backdrop) hides what was drawn there before it.
     if (!m_borderTexture || v.scale <= 0) return;
-    std::vector<DrawCommand> covers;
+    std::array<std::vector<const DrawCommand*>, 4> covers;
     int clipDepth = 0;
     for (size_t i = 0; i < sceneCommands; ++i) {
         const DrawCommand& c = list.commands()[i];
-        if (c.kind == DrawCommand::Kind::PushClip)
+        if (c.kind == DrawCommand::Kind::PushClip) {
             ++clipDepth;
-        else if (c.kind == DrawCommand::Kind::PopClip)
-            clipDepth = std::max(0, clipDepth - 1);
-        else if (clipDepth == 0 && isDesignCover(c))
-            covers.push_back(c);
-        else if (clipDepth == 0 && c.kind == DrawCommand::Kind::Quad && c.texture && spansDesign(c) &&
-                 c.v[0].color.a == 255 && c.blend == BlendFunc::alpha())
-            covers.clear(); // a picture over the whole screen hides what was drawn before it
-    }
-    const std::array<Rect, 4> borders = borderRects(v);
-    for (const DrawCommand& c : covers)
-        for (const Rect& b : borders) {
-            if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
-            const float x0 = b.origin.x, x1 = x0 + b.size.width, y0 = b.origin.y, y1 = y0 + b.size.height;
-            Vertex q[4] = {c.v[0], c.v[1], c.v[2], c.v[3]};
-            q[0].position = {x0, y0}, q[1].position = {x1, y0}, q[2].position = {x0, y1},
-            q[3].position = {x1, y1};
-            list.addQuad(c.texture, q, c.blend);
+            continue;
         }
+        if (c.kind == DrawCommand::Kind::PopClip) {
+            clipDepth = std::max(0, clipDepth - 1);
+            continue;
+        }
+        if (clipDepth > 0) continue;
+        const std::array<bool, 4> reached = bordersReached(c);
+        const bool flat = isFlat(c);
+        const bool opaquePicture = !flat && c.v[0].color.a == 255 && c.blend == BlendFunc::alpha();
+        for (size_t k = 0; k < 4; ++k) {
+            if (!reached[k]) continue;
+            if (flat)
+                covers[k].push_back(&c);
+            else if (opaquePicture)
+                covers[k].clear();
+        }
+    }
+    std::vector<DrawCommand> added;
+    const std::array<Rect, 4> borders = borderRects(v);
+    for (size_t k = 0; k < 4; ++k) {
+        const Rect& b = borders[k];
+        if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
+        const float x0 = b.origin.x, x1 = x0 + b.size.width, y0 = b.origin.y, y1 = y0 + b.size.height;
+        for (const DrawCommand* c : covers[k]) {
+            DrawCommand q = *c;
+            q.v[0].position = {x0, y0}, q.v[1].position = {x1, y0}, q.v[2].position = {x0, y1},
+            q.v[3].position = {x1, y1};
+            added.push_back(q);
+        }
+    }
+    // Added after the walk: adding to the list may move the commands the walk points at.
+    for (const DrawCommand& q : added)
+        list.addQuad(q.texture, q.v, q.blend);
 }
 
 void Director::drawScene() {

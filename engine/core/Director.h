@@ -54,8 +54,9 @@ public:
     // Fills the borders around the design area (a frame of another shape) with a picture: the
     // rectangle `tile` (points) of `texture`, repeated from the design area's origin, tinted.
     // It is drawn last and only outside the design area, so nothing that strays past the
-    // design's edges shows in the borders. Null: the borders keep the clear colour. Flat quads
-    // that cover the whole design area (fades, covers, dims) are drawn over the borders too.
+    // design's edges shows in the borders. Null: the borders keep the clear colour. A flat quad
+    // across the design area to an edge (a fade, a dim, a stage bar) goes on into the border
+    // beyond that edge.
     void setBorderPattern(Texture2D* texture, const Rect& tile, Color4B tint = Color4B(255, 255, 255, 255));
 
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
@@ -108,9 +109,11 @@ private:
     void collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) const;
     std::array<Rect, 4> borderRects(const Viewport& v) const;
     void addBorderPattern(DrawList& list, const Viewport& v) const;
-    bool spansDesign(const DrawCommand& command) const;
-    // Whether a quad covers the whole design area with one flat colour.
-    bool isDesignCover(const DrawCommand& command) const;
+    // Which borders (left, right, bottom, top) a quad reaches: it spans the design area across
+    // and touches or crosses that edge.
+    std::array<bool, 4> bordersReached(const DrawCommand& command) const;
+    // Whether a quad is one flat colour (untextured, or a stretched texel).
+    static bool isFlat(const DrawCommand& command);
     void addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const;
 
     struct QueuedInput {

@@ -305,9 +305,10 @@ TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
 }
 
 // The bars stand for more of the screen: a flat colour over the whole design area (a fade, a
-// pop-up's dim) darkens them with it, at its own opacity, in drawing order; a picture that fills
-// the screen hides the covers drawn before it; a cover smaller than the screen, or one inside a
-// scrolled clip, leaves them alone.
+// pop-up's dim) darkens them with it, at its own opacity, in drawing order; a bar of colour
+// across the screen along its top (a talk's stage bar) goes on into the top border only; a
+// picture that fills the screen hides the covers drawn before it; a cover that misses the
+// screen's edge leaves them alone.
 TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
     Director* d = Director::shared();
     d->setFrameSize(Size(320, 600));
@@ -347,6 +348,25 @@ TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
     dim->setContentSize(Size(320, 470));
     EXPECT_EQ(border(), red);
     dim->setContentSize(Size(320, 480));
+
+    // A stage bar across the top 64 points: the top border darkens, the bottom one does not.
+    dim->setVisible(false);
+    LayerColor* bar = LayerColor::create(Color4B(0, 0, 255, 255));
+    bar->setContentSize(Size(320, 64));
+    bar->setPosition(0, 416);
+    scene->addChild(bar, 1);
+    EXPECT_EQ(border(), (Px{0, 0, 255, 255})) << "the bar goes on above the screen";
+    auto below = [&] {
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 600 - 20);
+        return Px{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(below(), red) << "and not below it";
+    bar->setPosition(0, 410);
+    EXPECT_EQ(border(), red) << "a bar 6 points short of the top edge stays inside";
+    bar->setVisible(false);
+    dim->setVisible(true);
 
     // A picture over the whole screen (the room) hides the dim below it.
     Sprite* picture = Sprite::createWithTexture(atlas, Rect(0, 0, 4, 2));
