@@ -305,14 +305,32 @@ void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCo
     }
     std::vector<DrawCommand> added;
     const std::array<Rect, 4> borders = borderRects(v);
+    const float w = m_designSize.width, h = m_designSize.height;
     for (size_t k = 0; k < 4; ++k) {
         const Rect& b = borders[k];
         if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
-        const float x0 = b.origin.x, x1 = x0 + b.size.width, y0 = b.origin.y, y1 = y0 + b.size.height;
         for (const DrawCommand* c : covers[k]) {
+            // All of the border once it lies 32 points or more inside the design area; less,
+            // a share of the border next to the edge, so a bar sliding out past the edge narrows
+            // in the border too instead of leaving it at once.
+            constexpr float kFullDepth = 32;
+            float x0 = c->v[0].position.x, x1 = x0, y0 = c->v[0].position.y, y1 = y0;
+            for (const Vertex& p : c->v) {
+                x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+                y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+            }
+            const float shareX = std::clamp((std::min(x1, w) - std::max(x0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
+            const float shareY = std::clamp((std::min(y1, h) - std::max(y0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
+            const float bw = b.size.width * shareX, bh = b.size.height * shareY;
+            Rect r = b;
+            if (k == 0) r = Rect(-bw, b.origin.y, bw, b.size.height);
+            if (k == 1) r = Rect(w, b.origin.y, bw, b.size.height);
+            if (k == 2) r = Rect(b.origin.x, -bh, b.size.width, bh);
+            if (k == 3) r = Rect(b.origin.x, h, b.size.width, bh);
+            if (r.size.width <= 0 || r.size.height <= 0) continue;
             DrawCommand q = *c;
-            q.v[0].position = {x0, y0}, q.v[1].position = {x1, y0}, q.v[2].position = {x0, y1},
-            q.v[3].position = {x1, y1};
+            q.v[0].position = {r.minX(), r.minY()}, q.v[1].position = {r.maxX(), r.minY()};
+            q.v[2].position = {r.minX(), r.maxY()}, q.v[3].position = {r.maxX(), r.maxY()};
             added.push_back(q);
         }
     }

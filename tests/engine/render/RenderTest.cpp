@@ -306,7 +306,8 @@ TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
 
 // The bars stand for more of the screen: a flat colour over the whole design area (a fade, a
 // pop-up's dim) darkens them with it, at its own opacity, in drawing order; a bar of colour
-// across the screen along its top (a talk's stage bar) goes on into the top border only; a
+// across the screen along its top (a talk's stage bar) goes on into the top border only (a
+// share of it when less than 32 points of the bar are inside); a
 // picture that fills the screen hides the covers drawn before it; a cover that misses the
 // screen's edge leaves them alone.
 TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
@@ -365,6 +366,19 @@ TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
     EXPECT_EQ(below(), red) << "and not below it";
     bar->setPosition(0, 410);
     EXPECT_EQ(border(), red) << "a bar 6 points short of the top edge stays inside";
+    // Sliding out past the top edge with 8 points still inside, a quarter of the full 32, it
+    // darkens the quarter of the border next to the edge (15 of its 60 points).
+    bar->setPosition(0, 472);
+    EXPECT_EQ(border(), red);
+    auto above = [&](int points) {
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 60 - points);
+        return Px{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(above(5), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(above(13), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(above(18), red);
     bar->setVisible(false);
     dim->setVisible(true);
 
