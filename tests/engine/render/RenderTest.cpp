@@ -307,9 +307,8 @@ TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
 // The bars stand for more of the screen: a flat colour over the whole design area (a fade, a
 // pop-up's dim) darkens them with it, at its own opacity, in drawing order; a bar of colour
 // across the screen along its top (a talk's stage bar) goes on into the top border only (a
-// share of it when less than 32 points of the bar are inside); a
-// picture that fills the screen hides the covers drawn before it; a cover that misses the
-// screen's edge leaves them alone.
+// share of it when less than 32 points of the bar are inside); a picture that fills the screen
+// hides the covers drawn before it; a cover that misses the screen's edge leaves them alone.
 TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
     Director* d = Director::shared();
     d->setFrameSize(Size(320, 600));
