@@ -1074,8 +1074,16 @@ void GameMainLayer::UpdateStatusBar(bool animate) {
 }
 
 void GameMainLayer::tickEventCharInfo(float dt) {
-    for (auto& visitor : m_eventCharInfoArray)
+    bool faceUnderIcons = false;
+    for (auto& visitor : m_eventCharInfoArray) {
         visitor->tick(dt);
+        // The head: the upper part of the figure, without the picture's side margins.
+        engine::Rect box = visitor->GetSprite()->boundingBox();
+        engine::Rect head(box.minX() + box.size.width * 0.2f, box.maxY() - box.size.height * 0.45f,
+                          box.size.width * 0.6f, box.size.height * 0.45f);
+        faceUnderIcons = faceUnderIcons || (m_iconAdNode && m_iconAdNode->OverlapsIcon(head));
+    }
+    if (m_iconAdNode) m_iconAdNode->SetSeeThrough(faceUnderIcons);
 }
 
 // --- room upkeep ---
