@@ -1077,11 +1077,11 @@ void GameMainLayer::tickEventCharInfo(float dt) {
     bool faceUnderIcons = false;
     for (auto& visitor : m_eventCharInfoArray) {
         visitor->tick(dt);
-        // The head: the upper part of the figure, without the picture's side margins.
+        // The face: the middle of the figure's upper part (its picture has margins at the sides).
         engine::Rect box = visitor->GetSprite()->boundingBox();
-        engine::Rect head(box.minX() + box.size.width * 0.2f, box.maxY() - box.size.height * 0.45f,
-                          box.size.width * 0.6f, box.size.height * 0.45f);
-        faceUnderIcons = faceUnderIcons || (m_iconAdNode && m_iconAdNode->OverlapsIcon(head));
+        engine::Rect face(box.minX() + box.size.width * 0.3f, box.maxY() - box.size.height * 0.4f,
+                          box.size.width * 0.4f, box.size.height * 0.4f);
+        faceUnderIcons = faceUnderIcons || (m_iconAdNode && m_iconAdNode->OverlapsIcon(face));
     }
     if (m_iconAdNode) m_iconAdNode->SetSeeThrough(faceUnderIcons);
 }
