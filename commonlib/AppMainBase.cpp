@@ -8,6 +8,7 @@
 #include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 
@@ -52,6 +53,8 @@ bool AppMainBase::LaunchHandler() {
         engine::FileUtils::shared()->setResourceDirectory("hd");
         director->setContentScaleFactor(2.0f);
     }
+    // Pictures with words come in the player's language.
+    engine::TextureCache::shared()->setLanguage(MyAPI::IsLangJapanese() ? "ja" : "");
     if (m_orientation == 1) design = engine::Size(design.height, design.width);
     director->setDesignResolutionSize(design);
     director->setDisplayStats(false);

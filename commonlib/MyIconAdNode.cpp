@@ -35,6 +35,22 @@ void MyIconAdNode::ClearIcons() {
     m_infos.clear();
 }
 
+void MyIconAdNode::SetSeeThrough(bool on) {
+    if (on == m_seeThrough) return;
+    m_seeThrough = on;
+    for (auto& info : m_infos)
+        info->m_sprite->setOpacity(on ? kSeeThroughOpacity : 255);
+}
+
+bool MyIconAdNode::OverlapsIcon(const engine::Rect& rect) const {
+    for (const auto& info : m_infos) {
+        engine::Rect box = info->m_sprite->boundingBox();
+        box.origin = box.origin + getPosition();
+        if (box.intersects(rect)) return true;
+    }
+    return false;
+}
+
 void MyIconAdNode::UpdateIcon() {
     ClearIcons();
     if (!MyAPI::IsInternetConnection()) return;
@@ -63,6 +79,7 @@ void MyIconAdNode::UpdateIcon() {
         if (!sprite) continue;
         sprite->setPosition(FromTop(x0 + step * float(i), m_centre.y));
         sprite->setScale(m_scale);
+        if (m_seeThrough) sprite->setOpacity(kSeeThroughOpacity);
         addChild(sprite);
         std::string url, index, storeId;
         apps->GetAppURL(shuffled[size_t(i)], url);

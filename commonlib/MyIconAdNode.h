@@ -6,6 +6,7 @@
 #include "commonlib/MyIconAdNodeInfo.h"
 #include "commonlib/NodeTouch.h"
 
+#include <cstdint>
 #include <vector>
 
 class MyIconAdNode : public NodeTouch {
@@ -27,6 +28,14 @@ public:
 
     const std::vector<engine::RefPtr<MyIconAdNodeInfo>>& GetIconInfos() const { return m_infos; }
 
+    // While a figure's face passes behind the row (the room's visitors walk up to it), the icons
+    // are drawn see-through so the face shows; they keep their place and still take taps.
+    void SetSeeThrough(bool on);
+    bool IsSeeThrough() const { return m_seeThrough; }
+    static constexpr uint8_t kSeeThroughOpacity = 110;
+    // Whether a rectangle (in the node's parent, as the icons are) overlaps an icon.
+    bool OverlapsIcon(const engine::Rect& rect) const;
+
 private:
     void ClearIcons();
 
@@ -37,4 +46,5 @@ private:
     int m_groupType = -1;
     float m_scale = 1;
     float m_gap = 0;
+    bool m_seeThrough = false;
 };

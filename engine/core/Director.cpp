@@ -206,23 +206,26 @@ void Director::setBorderPattern(Texture2D* texture, const Rect& tile, Color4B ti
     m_borderTint = tint;
 }
 
+std::array<Rect, 4> Director::borderRects(const Viewport& v) const {
+    // The frame in design points; the borders are its parts outside the design area.
+    const float left = -v.offsetX / v.scale, right = (v.pixelWidth - v.offsetX) / v.scale;
+    const float bottom = -v.offsetY / v.scale, top = (v.pixelHeight - v.offsetY) / v.scale;
+    const float w = m_designSize.width, h = m_designSize.height;
+    return {{
+        {left, bottom, -left, top - bottom},
+        {w, bottom, right - w, top - bottom},
+        {0, bottom, w, -bottom},
+        {0, h, w, top - h},
+    }};
+}
+
 void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     if (!m_borderTexture || v.scale <= 0 || m_borderTile.size.width <= 0 || m_borderTile.size.height <= 0)
         return;
     const Size ts = m_borderTexture->getContentSize();
     if (ts.width <= 0 || ts.height <= 0) return;
-    // The frame in design points; the borders are its parts outside the design area.
-    const float left = -v.offsetX / v.scale, right = (v.pixelWidth - v.offsetX) / v.scale;
-    const float bottom = -v.offsetY / v.scale, top = (v.pixelHeight - v.offsetY) / v.scale;
-    const float w = m_designSize.width, h = m_designSize.height;
-    const Rect borders[] = {
-        {left, bottom, -left, top - bottom},
-        {w, bottom, right - w, top - bottom},
-        {0, bottom, w, -bottom},
-        {0, h, w, top - h},
-    };
     const float tw = m_borderTile.size.width, th = m_borderTile.size.height;
-    for (const Rect& b : borders) {
+    for (const Rect& b : borderRects(v)) {
         if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
         const float x1 = b.origin.x + b.size.width, y1 = b.origin.y + b.size.height;
         for (float ty = std::floor(b.origin.y / th) * th; ty < y1; ty += th)
@@ -244,13 +247,107 @@ void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     }
 }
 
+std::array<bool, 4> Director::bordersReached(const DrawCommand& c) const {
+    float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
+    for (const Vertex& p : c.v) {
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    constexpr float kSlack = 0.5f;
+    const float w = m_designSize.width, h = m_designSize.height;
+    const bool wide = x0 <= kSlack && x1 >= w - kSlack, tall = y0 <= kSlack && y1 >= h - kSlack;
+    // In the order of borderRects: left, right, bottom, top.
+    return {tall && x0 <= kSlack, tall && x1 >= w - kSlack, wide && y0 <= kSlack, wide && y1 >= h - kSlack};
+}
+
+bool Director::isFlat(const DrawCommand& c) {
+    if (!c.texture) return true;
+    float u0 = c.v[0].u, u1 = u0, t0 = c.v[0].v, t1 = t0;
+    for (const Vertex& p : c.v) {
+        u0 = std::min(u0, p.u), u1 = std::max(u1, p.u);
+        t0 = std::min(t0, p.v), t1 = std::max(t1, p.v);
+    }
+    // A stretched texel (a cover, a dim, a fade, a stage bar), not a picture.
+    const float texelsWide = (u1 - u0) * float(c.texture->getPixelsWide());
+    const float texelsHigh = (t1 - t0) * float(c.texture->getPixelsHigh());
+    return texelsWide <= 2.0f && texelsHigh <= 2.0f;
+}
+
+void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const {
+    // The bars stand for more of the design's screen, so a flat colour that reaches across the
+    // design area to its edge (a fade or a pop-up's dim over all of it, a talk's stage bar along
+    // the top or the bottom) goes on into the bar beyond that edge, in the order it was drawn. A
+    // picture across the same edge (the room, a backdrop) hides what was drawn there before it.
+    if (!m_borderTexture || v.scale <= 0) return;
+    std::array<std::vector<const DrawCommand*>, 4> covers;
+    int clipDepth = 0;
+    for (size_t i = 0; i < sceneCommands; ++i) {
+        const DrawCommand& c = list.commands()[i];
+        if (c.kind == DrawCommand::Kind::PushClip) {
+            ++clipDepth;
+            continue;
+        }
+        if (c.kind == DrawCommand::Kind::PopClip) {
+            clipDepth = std::max(0, clipDepth - 1);
+            continue;
+        }
+        if (clipDepth > 0) continue;
+        const std::array<bool, 4> reached = bordersReached(c);
+        const bool flat = isFlat(c);
+        const bool opaquePicture = !flat && c.v[0].color.a == 255 && c.blend == BlendFunc::alpha();
+        for (size_t k = 0; k < 4; ++k) {
+            if (!reached[k]) continue;
+            if (flat)
+                covers[k].push_back(&c);
+            else if (opaquePicture)
+                covers[k].clear();
+        }
+    }
+    std::vector<DrawCommand> added;
+    const std::array<Rect, 4> borders = borderRects(v);
+    const float w = m_designSize.width, h = m_designSize.height;
+    for (size_t k = 0; k < 4; ++k) {
+        const Rect& b = borders[k];
+        if (b.size.width < 0.01f || b.size.height < 0.01f) continue;
+        for (const DrawCommand* c : covers[k]) {
+            // All of the border once it lies 32 points or more inside the design area; less,
+            // a share of the border next to the edge, so a bar sliding out past the edge narrows
+            // in the border too instead of leaving it at once.
+            constexpr float kFullDepth = 32;
+            float x0 = c->v[0].position.x, x1 = x0, y0 = c->v[0].position.y, y1 = y0;
+            for (const Vertex& p : c->v) {
+                x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+                y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+            }
+            const float shareX = std::clamp((std::min(x1, w) - std::max(x0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
+            const float shareY = std::clamp((std::min(y1, h) - std::max(y0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
+            const float bw = b.size.width * shareX, bh = b.size.height * shareY;
+            Rect r = b;
+            if (k == 0) r = Rect(-bw, b.origin.y, bw, b.size.height);
+            if (k == 1) r = Rect(w, b.origin.y, bw, b.size.height);
+            if (k == 2) r = Rect(b.origin.x, -bh, b.size.width, bh);
+            if (k == 3) r = Rect(b.origin.x, h, b.size.width, bh);
+            if (r.size.width <= 0 || r.size.height <= 0) continue;
+            DrawCommand q = *c;
+            q.v[0].position = {r.minX(), r.minY()}, q.v[1].position = {r.maxX(), r.minY()};
+            q.v[2].position = {r.minX(), r.maxY()}, q.v[3].position = {r.maxX(), r.maxY()};
+            added.push_back(q);
+        }
+    }
+    // Added after the walk: adding to the list may move the commands the walk points at.
+    for (const DrawCommand& q : added)
+        list.addQuad(q.texture, q.v, q.blend);
+}
+
 void Director::drawScene() {
     if (!m_backend) return;
     DrawList list;
     Node* root = m_transition ? static_cast<Node*>(m_transition.get()) : m_runningScene.get();
     if (root) root->visit(list, AffineTransform::identity());
     const Viewport v = viewport();
+    const size_t sceneCommands = list.size();
     addBorderPattern(list, v);
+    addBorderCovers(list, v, sceneCommands);
     m_backend->render(list, v, m_clearColor);
 }
 

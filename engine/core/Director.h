@@ -12,6 +12,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/RenderBackend.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class Scene;
 class Texture2D;
 class TransitionScene;
 class Layer;
+struct DrawCommand;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 enum class KeyCode { Back, Menu };
@@ -52,7 +54,9 @@ public:
     // Fills the borders around the design area (a frame of another shape) with a picture: the
     // rectangle `tile` (points) of `texture`, repeated from the design area's origin, tinted.
     // It is drawn last and only outside the design area, so nothing that strays past the
-    // design's edges shows in the borders. Null: the borders keep the clear colour.
+    // design's edges shows in the borders. Null: the borders keep the clear colour. A flat quad
+    // across the design area to an edge (a fade, a dim, a stage bar) goes on into the border
+    // beyond that edge.
     void setBorderPattern(Texture2D* texture, const Rect& tile, Color4B tint = Color4B(255, 255, 255, 255));
 
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
@@ -103,7 +107,14 @@ private:
     void dispatchKey(KeyCode key);
     void applySceneChange(float dt);
     void collectInputLayers(std::vector<RefPtr<Layer>>& out, bool touch) const;
+    std::array<Rect, 4> borderRects(const Viewport& v) const;
     void addBorderPattern(DrawList& list, const Viewport& v) const;
+    // Which borders (left, right, bottom, top) a quad reaches: it spans the design area across
+    // and touches or crosses that edge.
+    std::array<bool, 4> bordersReached(const DrawCommand& command) const;
+    // Whether a quad is one flat colour (untextured, or a stretched texel).
+    static bool isFlat(const DrawCommand& command);
+    void addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCommands) const;
 
     struct QueuedInput {
         bool isKey = false;

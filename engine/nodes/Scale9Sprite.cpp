@@ -1,8 +1,26 @@
 #include "engine/nodes/Scale9Sprite.h"
 
+#include "engine/core/Director.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Moves slice edges (local coordinates along one axis) onto whole device pixels, so that slices
+// meeting at a fractional pixel leave no hairline between them at scales like 2.25 or 3.375.
+// `scale` and `origin` map local to world points, `pixels` and `offset` world points to pixels.
+void snapToPixels(float (&edges)[4], float scale, float origin, float pixels, float offset) {
+    if (scale == 0 || pixels <= 0) return;
+    for (float& e : edges) {
+        const float device = std::round(offset + (origin + e * scale) * pixels);
+        e = ((device - offset) / pixels - origin) / scale;
+    }
+}
+
+} // namespace
 
 bool Scale9Sprite::init(Texture2D* texture, const Rect& rect, const Rect& centre) {
     if (!texture) return false;
@@ -24,9 +42,14 @@ void Scale9Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
     float sy = std::min(1.0f, top + bottom > 0 ? size.height / (top + bottom) : 1.0f);
     // Columns and rows: texture x (from the rect's left), local x (from the node's left).
     const float tx[4] = {0, left, m_centre.maxX(), m_rect.size.width};
-    const float lx[4] = {0, left * sx, size.width - right * sx, size.width};
+    float lx[4] = {0, left * sx, size.width - right * sx, size.width};
     const float ty[4] = {0, top, m_centre.maxY(), m_rect.size.height}; // from the top
-    const float ly[4] = {size.height, size.height - top * sy, bottom * sy, 0};
+    float ly[4] = {size.height, size.height - top * sy, bottom * sy, 0};
+    if (nodeToWorld.b == 0 && nodeToWorld.c == 0) {
+        const Viewport v = Director::shared()->viewport();
+        snapToPixels(lx, nodeToWorld.a, nodeToWorld.tx, v.scale, v.offsetX);
+        snapToPixels(ly, nodeToWorld.d, nodeToWorld.ty, v.scale, v.offsetY);
+    }
     Color4B color(m_color.r, m_color.g, m_color.b, m_opacity);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {

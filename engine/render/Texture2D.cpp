@@ -3,6 +3,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 
@@ -64,18 +65,34 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     for (auto& [key, texture] : m_textures)
         if (key == name) return texture.get();
-    std::string path;
+    std::string path = name;
     float scale = 1;
-    FileUtils* files = FileUtils::shared();
-    const std::string& dir = files->getResourceDirectory();
-    if (!dir.empty() && name[0] != '/') {
-        std::string hd = files->getResourceRoot() + "/" + dir + "/" + name;
-        if (files->isFileExist(hd)) {
-            path = hd;
-            scale = 2;
+    if (name[0] != '/') {
+        FileUtils* files = FileUtils::shared();
+        const std::string& root = files->getResourceRoot();
+        const std::string& dir = files->getResourceDirectory();
+        // The language's variant, then the picture itself; each from the hd directory first.
+        std::vector<std::string> candidates;
+        if (!m_language.empty()) {
+            const size_t dot = name.rfind('.');
+            const bool hasExt = dot != std::string::npos && name.find('/', dot) == std::string::npos;
+            candidates.push_back(hasExt ? name.substr(0, dot) + "-" + m_language + name.substr(dot)
+                                        : name + "-" + m_language);
+        }
+        candidates.push_back(name);
+        path = root + "/" + name; // missing: the load below says so
+        for (const std::string& candidate : candidates) {
+            if (!dir.empty() && files->isFileExist(root + "/" + dir + "/" + candidate)) {
+                path = root + "/" + dir + "/" + candidate;
+                scale = 2;
+                break;
+            }
+            if (files->isFileExist(root + "/" + candidate)) {
+                path = root + "/" + candidate;
+                break;
+            }
         }
     }
-    if (path.empty()) path = name[0] == '/' ? name : files->getResourceRoot() + "/" + name;
     Texture2D* texture = Texture2D::createWithFile(path, scale);
     if (!texture) return nullptr;
     m_textures.emplace_back(name, RefPtr<Texture2D>(texture));

@@ -52,7 +52,13 @@ private:
 class TextureCache {
 public:
     static TextureCache* shared();
+    // Loads a picture by its name among the resources: the hd one on double-scale screens, and
+    // the language's variant ("main-ja.png" for "main.png") when there is one.
     Texture2D* addImage(const std::string& name);
+    // The language whose variants win ("ja"); empty for none. Loaded textures are kept, so it is
+    // set before the first picture is loaded.
+    void setLanguage(const std::string& language) { m_language = language; }
+    const std::string& getLanguage() const { return m_language; }
     // The texture loaded under `name`, without loading it; null when there is none.
     Texture2D* textureForKey(const std::string& name) const;
     void removeAllTextures();
@@ -61,6 +67,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, RefPtr<Texture2D>>> m_textures;
+    std::string m_language;
 };
 
 } // namespace engine

@@ -1036,8 +1036,16 @@ void GameMainLayer::UpdateStatusBar(bool animate) {
 }
 
 void GameMainLayer::tickEventCharInfo(float dt) {
-    for (auto& visitor : m_eventCharInfoArray)
+    bool faceUnderIcons = false;
+    for (auto& visitor : m_eventCharInfoArray) {
         visitor->tick(dt);
+        // The face: the middle of the figure's upper part (its picture has margins at the sides).
+        engine::Rect box = visitor->GetSprite()->boundingBox();
+        engine::Rect face(box.minX() + box.size.width * 0.3f, box.maxY() - box.size.height * 0.4f,
+                          box.size.width * 0.4f, box.size.height * 0.4f);
+        faceUnderIcons = faceUnderIcons || (m_iconAdNode && m_iconAdNode->OverlapsIcon(face));
+    }
+    if (m_iconAdNode) m_iconAdNode->SetSeeThrough(faceUnderIcons);
 }
 
 // --- room upkeep ---

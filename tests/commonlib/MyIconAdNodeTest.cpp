@@ -91,6 +91,45 @@ TEST_F(IconRowTest, TheRoomsRowShowsOneIconScaledAtItsPlace) {
     EXPECT_FLOAT_EQ(s->getScaleX(), 0.84f);
 }
 
+// The room's icon (48 points at (32, 70) from the top: x 8..56, y 386..434 from the bottom) turns
+// see-through while a face is behind it, and back; a rebuilt row keeps the state, and a see-
+// through icon still opens its store page.
+TEST_F(IconRowTest, TheIconsTurnSeeThroughOverAFaceAndBack) {
+    Apps(2);
+    Icon("a0");
+    Icon("a1");
+    Make(1, 0.84f, 23, -1, {32, 70});
+    ASSERT_EQ(row->GetIconInfos().size(), 1u);
+    struct Case {
+        const char* what;
+        engine::Rect head;
+        bool overlaps;
+    } cases[] = {{"a head under the icon", {30, 390, 30, 30}, true},
+                 {"a head just right of it", {57, 390, 30, 30}, false},
+                 {"a head below it", {20, 350, 30, 30}, false},
+                 {"a head touching its corner", {50, 430, 30, 30}, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(row->OverlapsIcon(c.head), c.overlaps) << c.what;
+
+    engine::Sprite* icon = row->GetIconInfos()[0]->m_sprite;
+    EXPECT_EQ(icon->getOpacity(), 255);
+    row->SetSeeThrough(true);
+    EXPECT_EQ(icon->getOpacity(), MyIconAdNode::kSeeThroughOpacity);
+    EXPECT_LT(MyIconAdNode::kSeeThroughOpacity, 160) << "a face must show through";
+    row->UpdateIcon();
+    ASSERT_EQ(row->GetIconInfos().size(), 1u);
+    EXPECT_EQ(row->GetIconInfos()[0]->m_sprite->getOpacity(), MyIconAdNode::kSeeThroughOpacity)
+        << "a rebuilt row stays see-through";
+    host.Clear();
+    engine::Touch touch(1, row->GetIconInfos()[0]->m_sprite->getPosition());
+    engine::TouchSet set = At(touch);
+    row->ToucheBegan(&set);
+    row->ToucheEnded(&set);
+    EXPECT_EQ(host.CallsTo("OpenURL").size(), 1u) << "see-through, it still takes taps";
+    row->SetSeeThrough(false);
+    EXPECT_EQ(row->GetIconInfos()[0]->m_sprite->getOpacity(), 255);
+}
+
 TEST_F(IconRowTest, TheGroupFilterAndTheShuffle) {
     Apps(6);
     for (int i = 0; i < 6; ++i)

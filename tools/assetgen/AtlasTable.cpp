@@ -180,4 +180,53 @@ std::span<const Texel> TexelColours() {
     return kTexels;
 }
 
+std::string_view WordsKey(const Rect& r) {
+    static constexpr std::array<std::string_view, 12> kMonths = {
+        "PictureMonth1", "PictureMonth2",  "PictureMonth3",  "PictureMonth4",
+        "PictureMonth5", "PictureMonth6",  "PictureMonth7",  "PictureMonth8",
+        "PictureMonth9", "PictureMonth10", "PictureMonth11", "PictureMonth12"};
+    switch (r.art) {
+    case Art::MonthTitle:
+        return r.index >= 1 && r.index <= 12 ? kMonths[r.index - 1] : std::string_view();
+    case Art::EndWord:
+        return "PictureClear";
+    case Art::BonusBanner:
+    case Art::BonusPanel:
+        return "PictureBonus";
+    case Art::NoticeRow:
+        return "PictureReminder";
+    case Art::ReviewRow:
+        return "PictureReview";
+    case Art::AppListRow:
+        return "PictureMoreApps";
+    case Art::MenuTitle:
+        return "PictureMenu";
+    case Art::AlbumTitle:
+        return "PictureAlbum";
+    case Art::ContinueButton:
+        return "PictureContinue";
+    case Art::ItemsHeader:
+        return "PictureItems";
+    case Art::CharsHeader:
+        return "PictureFriends";
+    case Art::NewMark:
+        return "PictureNew";
+    default:
+        return {};
+    }
+}
+
+bool HasWords(const Picture& picture) {
+    for (const Rect& r : Rects())
+        if (r.picture == picture.name && !WordsKey(r).empty()) return true;
+    return false;
+}
+
+std::string VariantName(std::string_view picture, std::string_view language) {
+    const size_t dot = picture.rfind('.');
+    const std::string_view stem = picture.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : picture.substr(dot);
+    return std::string(stem) + "-" + std::string(language) + std::string(ext);
+}
+
 } // namespace pennow::atlas

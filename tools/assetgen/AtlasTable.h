@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace pennow::atlas {
@@ -109,6 +110,16 @@ struct Texel {
     std::uint8_t a = 255; // the strip under the buttons is clear: the room draws its band
 };
 std::span<const Texel> TexelColours();
+
+// Words drawn into a rectangle, as the key of their text in the game's strings files (both
+// languages have it); empty for a word-free picture or one of numbers and marks only.
+std::string_view WordsKey(const Rect& r);
+// Whether a picture has a rectangle with words: it then has a variant for each other language.
+bool HasWords(const Picture& picture);
+// The languages whose pictures are variants of the English ones, as the game names them.
+inline constexpr std::string_view kVariantLanguages[] = {"ja"};
+// A picture's variant for a language: "main.png" and "ja" make "main-ja.png".
+std::string VariantName(std::string_view picture, std::string_view language);
 
 // Item texture indices that the item table uses (floor icons exist for these).
 inline constexpr int kFloorIconCount = 19;

@@ -25,7 +25,9 @@ inline constexpr double kLine = 2.0;
 inline constexpr double kThin = 1.5;
 
 // The one rounded bold face used for text inside pictures.
-inline constexpr const char* kFace = "Comfortaa Bold";
+// Japanese words, which Comfortaa has no letters for, come in the rounded gothic the game's
+// Japanese texts use.
+inline constexpr const char* kFace = "Comfortaa, MotoyaLMaru Bold";
 
 class Canvas {
 public:
@@ -85,6 +87,13 @@ public:
     // Text centred on (cx, cy), in the rounded face, with an optional outline around it.
     void Text(std::string_view text, double cx, double cy, double size, Colour fill, double outline = 0,
               const char* face = kFace);
+    // As Text, made smaller when needed so that it is at most maxWidth wide (a word of another
+    // language may run longer than the English one its place was drawn for).
+    void TextFit(std::string_view text, double cx, double cy, double size, double maxWidth, Colour fill,
+                 double outline = 0) {
+        const double w = TextWidth(text, size);
+        Text(text, cx, cy, w > maxWidth ? size * maxWidth / w : size, fill, outline);
+    }
     // Width of a text in points.
     double TextWidth(std::string_view text, double size, const char* face = kFace);
 

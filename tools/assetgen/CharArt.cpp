@@ -833,7 +833,7 @@ constexpr std::array<Portrait, atlas::kAlbumCharCount> kPortraits = {{
     {Hex(0xf7c8c0), 2, 2, 30},
     {Hex(0xcfe8c4), 2, 0, 48},
     {Hex(0xe2d6ee), 4, 0, 46},
-    {Hex(0xfbd2b4), 0, -4, 120},
+    {Hex(0xfff1d6), 14, 4, 92},
     {Hex(0xc8e6e2), 20, 6, 56},
     {Hex(0xfde6b8), 0, -22, 194},
 }};
@@ -997,6 +997,11 @@ void DrawTalkFigure(Canvas& c, int id, double w, double h) {
         const Box box = kRoomBox[character];
         const double s = std::min(w / box.w, h / (box.h * 0.58 + 20)) * 0.98;
         const double shown = std::min(box.h * s, h);
+        if (box.h * s <= h) {
+            // Short enough to be seen whole (Sota): feet on the floor, so a shadow under them.
+            c.Ellipse(w / 2, h - 3.5, box.w * s * 0.4, 3.2);
+            c.Fill(Hex(0x40282a, 0.22));
+        }
         c.Translate((w - box.w * s) / 2, h - shown);
         c.Zoom(s);
         Visitor(c, character, box.w, box.h, 1);

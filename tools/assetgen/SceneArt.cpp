@@ -57,7 +57,10 @@ void Petal(Canvas& c, double x, double y, double s, double turn) {
 }
 
 // A window frame with sky, used by the room, the backdrop and the ending pictures.
-void WallWindow(Canvas& c, double x, double y, double w, double h, Colour sky, bool night) {
+enum class Sky { Day, Night, Dusk };
+
+void WallWindow(Canvas& c, double x, double y, double w, double h, Colour sky, Sky when) {
+    const bool night = when == Sky::Night;
     c.RoundRect(x - 4, y - 4, w + 8, h + 8, 6);
     c.FillOutline(kCream);
     c.Rect(x, y, w, h);
@@ -74,6 +77,25 @@ void WallWindow(Canvas& c, double x, double y, double w, double h, Colour sky, b
         c.Fill(Hex(0xfff2b0));
         c.Circle(x + w * 0.75 + h * 0.07, y + h * 0.27, h * 0.14);
         c.Fill(sky);
+    } else if (when == Sky::Dusk) {
+        // Evening: a peach glow under lavender, the town's roofs dark with lit windows. It suits
+        // the talks of any hour, the night ones too.
+        c.Rect(x, y + h * 0.45, w, h * 0.55);
+        c.Fill(Hex(0xf6c7a4));
+        c.Rect(x, y + h * 0.3, w, h * 0.2);
+        c.Fill(Hex(0xe9b9b4, 0.8));
+        c.StarPath(x + w * 0.22, y + h * 0.18, 2.4, 1.0, 4);
+        c.Fill(Hex(0xfff2b0));
+        c.StarPath(x + w * 0.7, y + h * 0.12, 1.8, 0.8, 4);
+        c.Fill(Hex(0xfff2b0));
+        for (int i = 0; i < 6; ++i) {
+            const double bx = x + i * w / 5.5;
+            const double top = y + h * 0.74 - (i % 3) * 5;
+            c.Rect(bx, top, w / 6, h);
+            c.Fill(Hex(0x8e7a9c));
+            c.Rect(bx + w / 24, top + 4, 3, 3);
+            c.Fill(Hex(0xffd98a));
+        }
     } else {
         Cloud(c, x + w * 0.3, y + h * 0.4, h * 0.16);
         Cloud(c, x + w * 0.78, y + h * 0.62, h * 0.12);
@@ -157,7 +179,7 @@ void DrawRoom(Canvas& c, double w, double h) {
     // buttons is part of this picture. The wall's ends stay free for the share button and the
     // icon ads.
     Wallpaper(c, w, 100, kWall, kWallDark);
-    WallWindow(c, 122, 46, 76, 36, kSky, false);
+    WallWindow(c, 122, 46, 76, 36, kSky, Sky::Day);
     Curtain(c, 114, 41, 20, 48, true);
     Curtain(c, 206, 41, 20, 48, false);
     c.RoundRect(108, 38, 104, 5, 2.5);
@@ -334,7 +356,7 @@ void DrawRoom(Canvas& c, double w, double h) {
 void DrawTalkBackdrop(Canvas& c, double w, double h) {
     // The stage is y 64..272; figures stand with their feet near y 270.
     Wallpaper(c, w, 226, Hex(0xfbe6cc), Hex(0xf3d2b0));
-    WallWindow(c, 112, 92, 96, 84, Hex(0xbfe3f3), false);
+    WallWindow(c, 112, 92, 96, 84, Hex(0xb9a7d3), Sky::Dusk);
     Curtain(c, 100, 84, 26, 98, true);
     Curtain(c, 220, 84, 26, 98, false);
     c.RoundRect(92, 78, 136, 7, 3);
@@ -433,7 +455,7 @@ void DrawOpeningPicture(Canvas& c, double w, double h) {
 void DrawEndingPicture1(Canvas& c, double w, double h) {
     // The room on the last night, dressed for a farewell; visitors stand on its floor.
     Wallpaper(c, w, 112, Hex(0xe9c9a6), Hex(0xdcb48e));
-    WallWindow(c, 124, 22, 72, 52, kNight, true);
+    WallWindow(c, 124, 22, 72, 52, kNight, Sky::Night);
     Bunting(c, 0, 12, 112, 22, 20);
     Bunting(c, 208, 22, w, 12, 20);
     Planks(c, 116, w, h);
@@ -510,22 +532,16 @@ void DrawSplash(Canvas& c, double w, double h) {
     // The bottom-right corner stays plain for the loading mark.
 }
 
-void DrawLoading(Canvas& c, double, double) {
-    // Pixel art, one cell per pixel; the game draws it twice as large without filtering.
-    static constexpr std::array<std::string_view, 10> kRows = {
-        "#.................#.#...................", "#.................#.....................",
-        "#.....##...##...###.#.###...###.........", "#....#..#....#.#..#.#.#..#.#..#.........",
-        "#....#..#..###.#..#.#.#..#.#..#.........", "#....#..#.#..#.#..#.#.#..#.#..#.........",
-        "####..##...###..###.#.#..#..###.#.#.#...", "..............................#.........",
-        "............................##..........", "........................................",
-    };
-
-    for (int y = 0; y < static_cast<int>(kRows.size()); ++y)
-        for (int x = 0; x < static_cast<int>(kRows[y].size()); ++x)
-            if (kRows[y][x] == '#') {
-                c.Rect(x, y, 1, 1);
-                c.Fill(kOutline);
-            }
+void DrawLoading(Canvas& c, double w, double h) {
+    // Word-free, so that both languages read it, and round like the rest of the lettering: a
+    // row of dots growing towards a heart, as something on its way.
+    const std::array<double, 3> radii = {1.6, 2.1, 2.6};
+    for (int i = 0; i < 3; ++i) {
+        c.Circle(6 + i * 8.5, h / 2, radii[size_t(i)]);
+        c.Fill(kOutline);
+    }
+    c.Heart(w - 8, h / 2 + 0.3, 4.2);
+    c.Fill(kCoral);
 }
 
 void DrawBubbleWindow(Canvas& c, double w, double h) {
@@ -587,7 +603,7 @@ void DrawEndingPhoto(Canvas& c, double w, double h) {
     c.FillKeep(Hex(0xf6d7b4));
     c.Save();
     c.Clip();
-    WallWindow(c, 44, 18, 48, 30, kSky, false);
+    WallWindow(c, 44, 18, 48, 30, kSky, Sky::Day);
     c.Rect(0, 92, w, 60);
     c.Fill(kWood);
     c.Line(0, 92, w, 92, kWoodDark, 1.0);
@@ -620,22 +636,53 @@ void DrawEndingPhoto(Canvas& c, double w, double h) {
 }
 
 void DrawEndTitle(Canvas& c, double w, double h) {
-    DrawTitleWord(c, w / 2, h / 2, 21);
+    // A ribbon, as the month titles have, so that the name reads bold on the last page's dark
+    // cover: cream plate, dark outline, the tails folding behind it, a sparkle at each end.
+    for (int side = 0; side < 2; ++side) {
+        const double s = side == 0 ? 1 : -1;
+        const double x0 = side == 0 ? 2 : w - 2;
+        c.Poly({x0, 5, x0 + s * 30, 5, x0 + s * 30, h - 3, x0, h - 3, x0 + s * 8, h / 2 + 1});
+        c.FillOutline(Hex(0xb8443f), kThin);
+    }
+    c.RoundRect(22, 1.5, w - 44, h - 3, 8);
+    c.FillKeep(Hex(0xfff6e6));
+    c.Stroke(Hex(0x40282a));
+    c.Text("Pennow", w / 2, h / 2 + 0.5, 16, Hex(0xec685c), 2.0);
+    for (double x : {40.0, w - 40}) {
+        c.StarPath(x, h / 2, 5.5, 1.8, 4);
+        c.FillOutline(Hex(0xf8d060), 1.0);
+    }
 }
 
 void DrawGameIcon(Canvas& c, double w, double h) {
-    // Haru's head and shoulders on a warm tile.
-    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    // Haru's head and shoulders on a warm tile with a little confetti, in a cream frame that
+    // lifts it off the last page's dark cover.
+    c.RoundRect(1, 1, w - 2, h - 2, 15);
+    c.Fill(Hex(0xfff6e6));
+    c.RoundRect(5, 5, w - 10, h - 10, 11);
     c.FillKeep(kYellow);
     c.Save();
     c.Clip();
-    c.Circle(w / 2, h / 2 + 6, 26);
+    c.Circle(w / 2, h / 2 + 6, 24);
     c.Fill(kPinkLight);
-    c.Translate(w / 2 - 32 * 1.25, 2 - 10 * 1.25);
-    c.Zoom(1.25);
+    const std::array<std::array<double, 3>, 6> confetti = {
+        {{11, 12, 0}, {52, 10, 1}, {9, 34, 2}, {55, 30, 3}, {16, 22, 1}, {48, 20, 0}}};
+    const std::array<Colour, 4> colours = {kCoral, kTeal, kBlue, kCream};
+    for (const auto& p : confetti) {
+        c.Save();
+        c.Translate(p[0], p[1]);
+        c.Rotate(0.5 + p[2]);
+        c.RoundRect(-2.5, -1.2, 5, 2.4, 1);
+        c.Fill(colours[size_t(p[2])]);
+        c.Restore();
+    }
+    c.Translate(w / 2 - 32 * 1.15, 6 - 10 * 1.15);
+    c.Zoom(1.15);
     DrawBody(c, false, 64, 96);
     c.Restore();
-    c.RoundRect(2, 2, w - 4, h - 4, 14);
+    c.RoundRect(5, 5, w - 10, h - 10, 11);
+    c.Stroke(kOutline, kThin);
+    c.RoundRect(1, 1, w - 2, h - 2, 15);
     c.Stroke(kOutline);
 }
 

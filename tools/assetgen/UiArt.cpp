@@ -1,6 +1,7 @@
 // Screen furniture of "main.png": flat warm panels with a dark outline and one highlight.
 #include "Art.h"
 #include "Palette.h"
+#include "Words.h"
 
 #include <array>
 #include <cmath>
@@ -148,17 +149,18 @@ void DrawStatusBar(Canvas& c, double w, double h) {
 void DrawDigit(Canvas& c, int glyph, double w, double h) {
     // The glyph keeps to the cell's middle 16 rows, which are also the month digits.
     if (glyph == 10) {
-        // Tucked to the left of its cell, next to the digit before it.
-        c.Text(",", w / 2 - 2.5, h / 2 + 6, 13, kOutline, 0.5);
+        // The comma takes a whole digit's pitch; drawn large and bold in the middle of its cell,
+        // as a typewriter's is, it reads as a separator rather than a gap after a small mark.
+        c.Text(",", w / 2 - 0.5, h / 2 + 4.5, 19, kOutline, 1.1);
     } else {
         c.Text(std::to_string(glyph), w / 2, h / 2, 15, kOutline, 0.45);
     }
 }
 
 void DrawMonthTitle(Canvas& c, int month, double w, double h) {
-    // A ribbon across the band: the month's number large in the middle, its name small beside it.
-    static constexpr std::array<const char*, 12> kNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    // A ribbon across the band: the month's number large in the middle, its name small beside it
+    // ("4 APR"; in Japanese the number's counter, "4 月").
+    const std::string name = Words::For(Art::MonthTitle, month);
     for (int side = 0; side < 2; ++side) {
         const double s = side == 0 ? 1 : -1;
         const double x0 = side == 0 ? 1.5 : w - 1.5;
@@ -168,13 +170,14 @@ void DrawMonthTitle(Canvas& c, int month, double w, double h) {
     Panel(c, 9, 3, w - 18, h - 8, 5, kCream);
     const std::string number = std::to_string(month);
     const double numSize = 22;
-    const double nameSize = 8;
+    // One wide letter (not ASCII) reads larger than three narrow ones.
+    const double nameSize = !name.empty() && static_cast<unsigned char>(name[0]) >= 0x80 ? 11 : 8;
     const double numW = c.TextWidth(number, numSize);
-    const double nameW = c.TextWidth(kNames[month - 1], nameSize);
+    const double nameW = c.TextWidth(name, nameSize);
     const double total = numW + 3 + nameW;
     const double left = w / 2 - total / 2;
     c.Text(number, left + numW / 2, h / 2 - 1, numSize, kCoral, 1.6);
-    c.Text(kNames[month - 1], left + numW + 3 + nameW / 2, h / 2 + 4, nameSize, kBrown, 0);
+    c.Text(name, left + numW + 3 + nameW / 2, h / 2 + 4, nameSize, kBrown, 0);
 }
 
 void DrawEndWord(Canvas& c, double w, double h) {
@@ -187,7 +190,7 @@ void DrawEndWord(Canvas& c, double w, double h) {
     c.Stroke(kOutline);
     c.RoundRect(-27, -9, 54, 18, 9);
     c.Stroke(Hex(0xffffff, 0.6), 1.0);
-    c.Text("CLEAR!", 0, 0.5, 13, kRedDark, 0);
+    c.TextFit(Words::For(Art::EndWord), 0, 0.5, 13, 50, kRedDark, 0);
     c.Restore();
 }
 
@@ -223,7 +226,7 @@ void DrawBonusBanner(Canvas& c, double w, double) {
     Panel(c, 30, 14, w - 60, 64, 12, kRed);
     c.RoundRect(36, 19, w - 72, 54, 9);
     c.Stroke(Hex(0xffd0b8, 0.8), 1.2);
-    c.Text("BONUS", w / 2, 36, 22, kYellow, 2.0);
+    c.TextFit(Words::For(Art::BonusBanner), w / 2, 36, 22, w - 120, kYellow, 2.0);
     c.Text("+10,000", w / 2, 61, 15, kCream, 1.6);
     Sparkle(c, 66, 30, 8, kYellow);
     Sparkle(c, w - 64, 58, 7, kYellow);
@@ -232,15 +235,30 @@ void DrawBonusBanner(Canvas& c, double w, double) {
 }
 
 void DrawShareButton(Canvas& c, double w, double h) {
-    Button(c, 1, 1, w - 2, h - 2, 11, kBlue, kBlueDark);
-    const double y = (h - 5) / 2 + 1;
-    const double ax = 15, ay = y, bx = 31, by = y - 7, dx = 31, dy = y + 7;
-    c.Line(ax, ay, bx, by, kOutline, 4.5);
-    c.Line(ax, ay, dx, dy, kOutline, 4.5);
-    c.Line(ax, ay, bx, by, kCream, 1.8);
-    c.Line(ax, ay, dx, dy, kCream, 1.8);
+    // Glass rather than a solid plate: a visitor whose head passes under the button (its feet at
+    // the floor's top) still shows through, while the outline, the soft shadow and the solid mark
+    // keep it reading as a button over the wall and over figures alike.
+    c.RoundRect(2, 3, w - 3, h - 3, 11);
+    c.Fill(Hex(0x40282a, 0.18));
+    c.RoundRect(1, 1, w - 2, h - 3, 11);
+    c.FillKeep(Hex(0x78aee2, 0.42));
+    c.Save();
+    c.ClipKeep();
+    c.RoundRect(5, 3.5, w - 10, (h - 3) * 0.32, 7);
+    c.Fill(Hex(0xffffff, 0.35));
+    c.Restore();
+    c.RoundRect(1, 1, w - 2, h - 3, 11);
+    c.Stroke(kOutline);
+    c.RoundRect(3.5, 3.5, w - 7, h - 8, 9);
+    c.Stroke(Hex(0xffffff, 0.7), 1.0);
+    const double y = (h - 3) / 2 + 0.5;
+    const double ax = 16, ay = y, bx = 32, by = y - 7.5, dx = 32, dy = y + 7.5;
+    c.Line(ax, ay, bx, by, kOutline, 5);
+    c.Line(ax, ay, dx, dy, kOutline, 5);
+    c.Line(ax, ay, bx, by, kCream, 2.2);
+    c.Line(ax, ay, dx, dy, kCream, 2.2);
     for (auto [x, yy] : {std::pair{ax, ay}, std::pair{bx, by}, std::pair{dx, dy}}) {
-        c.Circle(x, yy, 4.2);
+        c.Circle(x, yy, 4.6);
         c.FillOutline(kCream, kThin);
     }
 }
@@ -248,31 +266,25 @@ void DrawShareButton(Canvas& c, double w, double h) {
 void DrawMainButton(Canvas& c, Art which, double w, double h) {
     Colour fill = kTeal;
     Colour lip = Hex(0x4c9a8c);
-    const char* label = "ALBUM";
     if (which == Art::CloseButton) {
         fill = kCoral;
         lip = kRedDark;
-        label = "CLOSE";
     } else if (which == Art::MenuButton) {
         fill = kOrange;
         lip = Hex(0xc9763a);
-        label = "MENU";
     }
     Button(c, 1, 1, w - 2, h - 2, 14, fill, lip);
     const double cx = w / 2;
-    // Icon and word keep inside the middle 34 x 34 that the tap-to-continue plate covers on the
-    // close button (y 16..50 of the button) while a message waits.
+    // Word-free, so that both languages read it, and the icon keeps inside the middle 34 x 34
+    // (x 32..66, y 16..50 of the button) that the tap-to-continue plate covers on the close
+    // button while a message waits: nothing of it peeks out around the plate.
+    constexpr double cy = 27;
     if (which == Art::AlbumButton)
-        BookIcon(c, cx, 24, 9.5);
+        BookIcon(c, cx, cy - 1.5, 13);
     else if (which == Art::CloseButton)
-        CrossIcon(c, cx, 24, 7, kCream);
+        CrossIcon(c, cx, cy, 10, kCream);
     else
-        ListIcon(c, cx, 24, 8.5);
-    c.Save();
-    c.Translate(cx, 40.5);
-    c.Scale(0.68, 1);
-    c.Text(label, 0, 0, 10.5, kCream, 1.5);
-    c.Restore();
+        ListIcon(c, cx + 1, cy, 11.5);
 }
 
 void DrawBonusMark(Canvas& c, double w, double h) {
@@ -298,7 +310,7 @@ void DrawMenuRow(Canvas& c, Art which, double w, double h) {
         cairo_set_dash(c.cr(), std::array{5.0, 4.0}.data(), 2, 0);
         c.Stroke(kGold, 1.6);
         cairo_set_dash(c.cr(), nullptr, 0, 0);
-        c.Text("BONUS", 54, h / 2, 13, kOrange, 1.4);
+        c.TextFit(Words::For(Art::BonusPanel), 54, h / 2, 13, 76, kOrange, 1.4);
         Sparkle(c, w - 64, h / 2 - 8, 7, kYellow);
         Sparkle(c, w - 44, h / 2 + 10, 5, kYellow);
         Sparkle(c, w - 30, h / 2 - 12, 4);
@@ -311,20 +323,20 @@ void DrawMenuRow(Canvas& c, Art which, double w, double h) {
         c.RoundRect(12, 12, 40, 40, 10);
         c.FillOutline(kPaper, kThin);
         BellIcon(c, 84, cy, 11, kYellow);
-        c.Text("REMINDER", 172, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 172, cy, 16, 150, kOutline, 0.35);
     } else if (which == Art::ReviewRow) {
         for (int i = 0; i < 3; ++i) {
             c.StarPath(24 + i * 17, cy + (i == 1 ? -3 : 2), 8.5, 3.8);
             c.FillOutline(kYellow, kThin);
         }
-        c.Text("REVIEW", 170, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 170, cy, 16, 150, kOutline, 0.35);
     } else {
         const std::array<Colour, 4> tiles = {kCoral, kTeal, kYellow, kBlue};
         for (int i = 0; i < 4; ++i) {
             c.RoundRect(26 + (i % 2) * 15, cy - 14 + (i / 2) * 15, 13, 13, 4);
             c.FillOutline(tiles[i], kThin);
         }
-        c.Text("MORE APPS", 170, cy, 16, kOutline, 0.35);
+        c.TextFit(Words::For(which), 170, cy, 16, 150, kOutline, 0.35);
     }
     // A small arrow says the row leads somewhere.
     c.Poly({w - 28, cy - 7, w - 18, cy, w - 28, cy + 7}, false);
@@ -343,7 +355,7 @@ void DrawTitlePlate(Canvas& c, Art which, double w, double h) {
     c.Restore();
     c.RoundRect(2, -14, w - 4, h + 12, 14);
     c.Stroke(kOutline);
-    c.Text(menu ? "MENU" : "ALBUM", w / 2, h / 2 - 3, 17, kCream, 1.8);
+    c.TextFit(Words::For(which), w / 2, h / 2 - 3, 17, w - 16, kCream, 1.8);
 }
 
 void DrawToggle(Canvas& c, Art which, double w, double h) {
@@ -394,17 +406,21 @@ void DrawBubbleTail(Canvas& c, double w, double h) {
 }
 
 void DrawContinueButton(Canvas& c, double w, double h) {
-    Button(c, 1, 1, w - 2, h - 2, 14, kGreen, kGreenDark);
-    c.Text("CONTINUE", w / 2 - 8, 14, 12.5, kCream, 1.5);
-    c.Poly({w - 24, 9, w - 15, 14, w - 24, 19});
+    // The main buttons' style (a lip, a gloss, bold cream lettering with a dark edge) in their
+    // orange, with a round arrow saying it goes on.
+    Button(c, 1, 1, w - 2, h - 2, 12, kOrange, Hex(0xc9763a));
+    c.TextFit(Words::For(Art::ContinueButton), w / 2 - 9, 13.5, 13.5, w - 48, kCream, 1.9);
+    c.Circle(w - 18, 13.5, 8);
     c.FillOutline(kCream, kThin);
+    c.Poly({w - 20.5, 9, w - 13.5, 13.5, w - 20.5, 18});
+    c.Fill(Hex(0xc9763a));
 }
 
 void DrawHeader(Canvas& c, Art which, double w, double h) {
     const bool items = which == Art::ItemsHeader;
     c.RoundRect(1, 1, w - 2, h - 2, 9);
     c.FillOutline(items ? kOrange : kTeal, kThin);
-    c.Text(items ? "ITEMS" : "FRIENDS", w / 2, h / 2, 12, kCream, 1.3);
+    c.TextFit(Words::For(which), w / 2, h / 2, 12, 80, kCream, 1.3);
     for (int side = -1; side <= 1; side += 2) {
         c.Line(w / 2 + side * 44, h / 2, w / 2 + side * 110, h / 2, Hex(0xffffff, 0.55), 2);
         Sparkle(c, w / 2 + side * 118, h / 2, 4.5);
@@ -433,7 +449,7 @@ void DrawSlotFrame(Canvas& c, bool obtained, double w, double h) {
 void DrawNewMark(Canvas& c, double w, double h) {
     c.RoundRect(1, 7, w - 2, 16, 8);
     c.FillOutline(kRed, kThin);
-    c.Text("NEW", w / 2, h / 2, 8.5, kCream);
+    c.TextFit(Words::For(Art::NewMark), w / 2, h / 2, 8.5, w - 6, kCream);
 }
 
 void DrawAlbumTopBar(Canvas& c, double w, double h) {
@@ -461,13 +477,17 @@ void DrawPopupWindow(Canvas& c, double w, double h) {
     c.Rect(0, 0, w, 33);
     c.Fill(kCoral);
     c.Line(0, 33, w, 33, kOutline);
+    // The text's panel holds the whole text block, four lines of 12 with 6 between, left-aligned
+    // 16 in from the window's edge and centred 40 above its bottom (y 196..268 here): it runs
+    // from under the picture down into the window's rounded bottom, 6 in from the sides, so the
+    // lines start 10 in from its edge and the last line never leaves it.
+    c.RoundRect(6, 184, w - 12, h - 184 + 16, 10);
+    c.Fill(Hex(0x000000, 0.16));
     c.Restore();
     c.RoundRect(1, 1, w - 2, h - 2, 16);
     c.Stroke(kOutline);
     c.RoundRect(42, 42, 140, 136, 14);
     c.FillOutline(kCream);
-    c.RoundRect(14, 188, w - 28, 74, 10);
-    c.Fill(Hex(0x000000, 0.14));
 }
 
 void DrawPopupClose(Canvas& c, double w, double h) {

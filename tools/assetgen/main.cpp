@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "AtlasTable.h"
 #include "Pictures.h"
+#include "Words.h"
 
 #include <cairo.h>
 
@@ -14,13 +15,16 @@
 namespace {
 
 int Usage(const char* message) {
-    std::fprintf(stderr,
-                 "pennow-assetgen: %s\n"
-                 "usage: pennow-assetgen [--out DIR] [--app-icons DIR] [--contact-sheet FILE.png]\n"
-                 "  --out DIR              write every picture into DIR and DIR/hd\n"
-                 "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
-                 "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
-                 message);
+    std::fprintf(
+        stderr,
+        "pennow-assetgen: %s\n"
+        "usage: pennow-assetgen --strings DIR [--out DIR] [--app-icons DIR] [--contact-sheet FILE.png]\n"
+        "  --strings DIR          the game's strings (DIR/values*/strings.xml): the pictures' words\n"
+        "  --out DIR              write every picture into DIR and DIR/hd, and each picture\n"
+        "                         with words also as NAME-LANG.png in the other languages\n"
+        "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
+        "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
+        message);
     return 2;
 }
 
@@ -38,15 +42,28 @@ int main(int argc, char** argv) {
     std::string out;
     std::string sheet;
     std::string icons;
+    std::string strings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons") && i + 1 < argc) {
-            (arg == "--out" ? out : arg == "--app-icons" ? icons : sheet) = argv[++i];
+        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons" || arg == "--strings") &&
+            i + 1 < argc) {
+            (arg == "--out"         ? out
+             : arg == "--app-icons" ? icons
+             : arg == "--strings"   ? strings
+                                    : sheet) = argv[++i];
         } else {
             return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
         }
     }
     if (out.empty() && sheet.empty() && icons.empty()) return Usage("nothing to do");
+    if (!out.empty() || !sheet.empty()) {
+        if (strings.empty()) return Usage("--out and --contact-sheet need --strings DIR");
+        std::string error;
+        if (!pennow::art::Words::Load(strings, error)) {
+            std::fprintf(stderr, "pennow-assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     if (!out.empty()) {
         std::error_code ec;
@@ -60,6 +77,15 @@ int main(int argc, char** argv) {
             const std::string name(picture.name);
             if (!Write(pennow::art::RenderPicture(picture, 1), out + "/" + name)) return 1;
             if (!Write(pennow::art::RenderPicture(picture, 2), out + "/hd/" + name)) return 1;
+            if (!pennow::atlas::HasWords(picture)) continue;
+            for (std::string_view language : pennow::atlas::kVariantLanguages) {
+                pennow::art::Words::SetLanguage(language);
+                const std::string variant = pennow::atlas::VariantName(picture.name, language);
+                const bool ok = Write(pennow::art::RenderPicture(picture, 1), out + "/" + variant) &&
+                                Write(pennow::art::RenderPicture(picture, 2), out + "/hd/" + variant);
+                pennow::art::Words::SetLanguage("");
+                if (!ok) return 1;
+            }
         }
     }
     if (!icons.empty()) {

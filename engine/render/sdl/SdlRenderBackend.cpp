@@ -157,6 +157,13 @@ bool clipAxisAligned(SDL_Vertex (&q)[4], const SDL_Rect& clip) {
     return true;
 }
 
+// Edges meant to lie on a pixel boundary arrive a rounding error off it (524.99994 for 525), and
+// the software rasterizer then leaves the column between two abutting quads unfilled.
+float onWholePixel(float p) {
+    const float whole = std::round(p);
+    return std::abs(p - whole) < 1.0f / 256 ? whole : p;
+}
+
 bool isAxisAligned(const SDL_Vertex (&q)[4]) {
     return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
            q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
@@ -189,7 +196,7 @@ void SdlRenderBackend::drawList(const DrawList& list, const Viewport& viewport, 
         for (int i = 0; i < 4; ++i) {
             const Vertex& v = c.v[i];
             Vec2 p = viewport.toPixels(v.position);
-            q[i].position = {p.x, p.y};
+            q[i].position = {onWholePixel(p.x), onWholePixel(p.y)};
             q[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
             q[i].tex_coord = {v.u, v.v};
         }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -236,20 +237,143 @@ TEST(Pictures, TheLetterIsRuledUnderItsLinesAndItsHeartKeepsOffTheSignature) {
     EXPECT_EQ(pink, 0) << "the heart lies under the signature";
 }
 
+// The album pop-up (224 x 272, centred on (160, 240)) writes its text left-aligned from x 64 and
+// centred on y 144 (y up), up to four lines of 12 with 6 between and at most 192 wide: in the
+// window's picture x 16..208, y 199..265. All of that lies on the text's panel, with room on
+// every side, and the panel's left edge keeps the text off it by more than a few points.
+TEST(Pictures, TheAlbumPopUpsTextPanelHoldsTheWholeTextBlock) {
+    const Rect& window = RectOf(Art::PopupWindow);
+    Surface s = Load(Output(window.picture, 1));
+    ASSERT_TRUE(s);
+    auto at = [&](int x, int y) { return Pixel(s.get(), window.x + x, window.y + y); };
+    const std::uint32_t panel = at(112, 232);
+    // Below the last line the window's rounded bottom leaves 2 points.
+    constexpr int kLeft = 16, kRight = 208, kTop = 232 - 33, kBottom = 232 + 33, kRoom = 4, kRoomBelow = 2;
+    int off = 0;
+    for (int y = kTop - kRoom; y <= kBottom + kRoomBelow; ++y)
+        for (int x = kLeft - kRoom; x <= kRight + kRoom; ++x)
+            if (at(x, y) != panel && ++off <= 3) ADD_FAILURE() << "off the panel at " << x << ", " << y;
+    EXPECT_EQ(off, 0) << "part of the text block lies off the panel";
+    EXPECT_NE(at(kLeft - 12, 232), panel) << "the panel reaches the window's edge: no inset";
+    EXPECT_NE(at(112, 180), panel) << "the panel runs up into the picture's well";
+}
+
+// Every file the generator writes: each picture, and each one with words in every other language.
+std::vector<std::string> AllFiles() {
+    std::vector<std::string> names;
+    for (const auto& p : pennow::atlas::Pictures()) {
+        names.emplace_back(p.name);
+        if (pennow::atlas::HasWords(p))
+            for (std::string_view language : pennow::atlas::kVariantLanguages)
+                names.push_back(pennow::atlas::VariantName(p.name, language));
+    }
+    return names;
+}
+
+// The rectangles whose pictures carry words, by what they are for, as a player meets them; the
+// rest is word-free (numbers and marks read in both languages; the main buttons are icons).
+const std::string_view kWordBearing[] = {
+    "month title",
+    "end word",
+    "bonus banner",
+    "menu row: reminder",
+    "menu row: review (also the last screen's)",
+    "menu row: more apps",
+    "menu bonus panel",
+    "menu title plate",
+    "album title plate",
+    "continue button",
+    "album header: items",
+    "album header: characters",
+    "album new mark",
+};
+const std::string_view kWordFree[] = {
+    "album button", "close button", "menu button",           "tap-to-continue button",   "share button",
+    "bonus mark",   "money digit",  "status bar background", "album pop-up close button"};
+
+bool Named(std::span<const std::string_view> names, std::string_view what) {
+    return std::find(names.begin(), names.end(), what) != names.end();
+}
+
+TEST(PictureWords, TheRectanglesWithWordsAreTheOnesNamed) {
+    for (std::string_view what : kWordBearing) {
+        int found = 0;
+        for (const auto& r : pennow::atlas::Rects())
+            if (r.what == what) {
+                ++found;
+                EXPECT_FALSE(pennow::atlas::WordsKey(r).empty())
+                    << what << " " << r.index << " names no words";
+            }
+        EXPECT_GT(found, 0) << "no rectangle is the " << what;
+    }
+    EXPECT_EQ(std::count_if(pennow::atlas::Rects().begin(), pennow::atlas::Rects().end(),
+                            [](const Rect& r) { return r.art == Art::MonthTitle; }),
+              12);
+    for (const auto& r : pennow::atlas::Rects())
+        if (!Named(kWordBearing, r.what))
+            EXPECT_TRUE(pennow::atlas::WordsKey(r).empty()) << r.what << " has words but is not named here";
+    for (std::string_view what : kWordFree)
+        for (const auto& r : pennow::atlas::Rects())
+            if (r.what == what)
+                EXPECT_TRUE(pennow::atlas::WordsKey(r).empty()) << what << " should be word-free";
+}
+
+// Each picture with words has a Japanese variant of the same size whose word-bearing rectangles
+// are drawn anew and whose every other pixel is the English picture's: the same rectangles, so
+// the game cuts it with the same table.
+TEST(PictureWords, EveryWordBearingRectangleHasItsJapaneseVariant) {
+    int variants = 0;
+    for (const auto& p : pennow::atlas::Pictures()) {
+        if (!pennow::atlas::HasWords(p)) {
+            EXPECT_FALSE(fs::exists(Output(pennow::atlas::VariantName(p.name, "ja"), 1))) << p.name;
+            continue;
+        }
+        ++variants;
+        for (int scale : {1, 2}) {
+            Surface en = Load(Output(p.name, scale));
+            Surface ja = Load(Output(pennow::atlas::VariantName(p.name, "ja"), scale));
+            ASSERT_TRUE(en && ja) << p.name << " at scale " << scale << " has no Japanese variant";
+            ASSERT_EQ(cairo_image_surface_get_width(ja.get()), p.width * scale);
+            ASSERT_EQ(cairo_image_surface_get_height(ja.get()), p.height * scale);
+            std::vector<bool> words(static_cast<std::size_t>(p.width * p.height), false);
+            for (const auto& r : pennow::atlas::Rects()) {
+                if (r.picture != p.name || pennow::atlas::WordsKey(r).empty()) continue;
+                int differing = 0;
+                for (int y = r.y * scale; y < (r.y + r.h) * scale; ++y)
+                    for (int x = r.x * scale; x < (r.x + r.w) * scale; ++x)
+                        differing += Pixel(en.get(), x, y) != Pixel(ja.get(), x, y);
+                EXPECT_GT(differing, 0) << r.what << " " << r.index << " at scale " << scale
+                                        << " is the English picture in Japanese";
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    for (int x = r.x; x < r.x + r.w; ++x)
+                        words[static_cast<std::size_t>(y * p.width + x)] = true;
+            }
+            int strays = 0;
+            for (int y = 0; y < p.height * scale; ++y)
+                for (int x = 0; x < p.width * scale; ++x)
+                    if (!words[static_cast<std::size_t>((y / scale) * p.width + x / scale)])
+                        strays += Pixel(en.get(), x, y) != Pixel(ja.get(), x, y);
+            EXPECT_EQ(strays, 0) << p.name << " at scale " << scale
+                                 << ": the variant differs outside the rectangles with words";
+        }
+    }
+    EXPECT_GT(variants, 0);
+}
+
 TEST(Pictures, SameInputsGiveTheSameBytes) {
     const fs::path base = fs::temp_directory_path() / ("pennow-pictures-" + std::to_string(::getpid()));
     const fs::path first = base / "a";
     const fs::path second = base / "b";
     for (const auto& dir : {first, second}) {
-        const std::string command = std::string("\"") + PENNOW_ASSETGEN + "\" --out \"" + dir.string() + "\"";
+        const std::string command = std::string("\"") + PENNOW_ASSETGEN + "\" --strings \"" +
+                                    PENNOW_STRINGS_DIR + "\" --out \"" + dir.string() + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-    for (const auto& p : pennow::atlas::Pictures())
+    for (const std::string& name : AllFiles())
         for (const char* sub : {"", "hd"}) {
-            const std::string a = Slurp(first / sub / std::string(p.name));
-            ASSERT_FALSE(a.empty()) << p.name;
-            EXPECT_TRUE(a == Slurp(second / sub / std::string(p.name)))
-                << sub << "/" << p.name << " differs between runs";
+            const std::string a = Slurp(first / sub / name);
+            ASSERT_FALSE(a.empty()) << name;
+            EXPECT_TRUE(a == Slurp(second / sub / name)) << sub << "/" << name << " differs between runs";
         }
     fs::remove_all(base);
 }

@@ -24,6 +24,7 @@ enum class Place {
     ShareFormat,   // share text, a format taking the store URL
     StoreFormat,   // store link format, taking the app id
     AppValue,      // app settings, never shown
+    Picture,       // words drawn into a picture by the asset generator (tests/content/pictures)
 };
 
 struct LookedUpKey {
@@ -86,6 +87,18 @@ inline const KeyFamily kKeyFamilies[] = {
     {"AppURLFormatGoogle", 0, 0, 0, 0, Place::StoreFormat, true},
     {"langCode", 0, 0, 0, 0, Place::AppValue, true},
     {"AdMediationFileName", 0, 0, 0, 0, Place::AppValue, true},
+    {"PictureMonth%d", 1, 12, 0, 0, Place::Picture, true},
+    {"PictureClear", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureBonus", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureReminder", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureReview", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureMoreApps", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureMenu", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureAlbum", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureContinue", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureItems", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureFriends", 0, 0, 0, 0, Place::Picture, true},
+    {"PictureNew", 0, 0, 0, 0, Place::Picture, true},
 };
 
 inline std::string FormatKey(const char* format, int a, int b) {

@@ -30,13 +30,18 @@ const Box kBoxes[] = {
     {Place::Narration, 16, 6, 224, 48, false, "bare narration box 224 x 48"},
     // The typed box is 320 x 40; the lines keep 8 points from the screen edges.
     {Place::Typed, 16, 6, 304, 40, false, "typed text 320 x 40 with side margins"},
-    {Place::Tutorial, 16, 0, 304, 16, true, "label on the 320 x 32 band"},
+    // The band spans the screen; its line keeps 32 points from either edge, so it does not run
+    // edge to edge.
+    {Place::Tutorial, 16, 0, 256, 16, true, "label on the 320 x 32 band"},
     // Fixed windows keep the fitted bubble's 16 x 12 margins around the text.
     {Place::OpeningBubble, 16, 6, 136 - 32, 56 - 24, false, "fixed bubble 136 x 56"},
     {Place::EndingBubble, 16, 6, 192 - 32, 48 - 24, false, "fixed bubble 192 x 48"},
     // The pop-up window spans x 48..272; the name is centred at 160 and must clear the close
     // button at x 247; the text starts at x 64 and is centred on y 144 between the window's
-    // bottom (104) and the picture (202), 4 points clear of both.
+    // bottom (104) and the picture (202), 4 points clear of both. The window's text panel holds
+    // that block (tests/content/pictures), so a text that fits it stays on the panel. Every
+    // entry's text is here, items (ItemText0..18 and the opened box) and characters, in both
+    // languages.
     {Place::AlbumName, 16, 0, 160, 16, true, "album name label"},
     {Place::AlbumText, 12, 6, 256 - 64, 2 * (144 - 104 - 4), false, "album text block"},
 };

@@ -219,6 +219,47 @@ TEST_F(RenderTest, PicturesComeFromTheHdDirectoryWhenItHasThem) {
     fs::remove_all(root);
 }
 
+// A language's variant of a picture ("main-ja.png") wins over the picture for that language
+// only, at either scale; a picture without one is the shared picture.
+TEST_F(RenderTest, PicturesComeInTheLanguagesVariantWhenItHasOne) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("variants-" + std::to_string(::getpid()));
+    fs::create_directories(root / "hd");
+    ASSERT_TRUE(Image(2, 2).savePng((root / "words.png").string()));
+    ASSERT_TRUE(Image(4, 4).savePng((root / "hd" / "words.png").string()));
+    ASSERT_TRUE(Image(5, 5).savePng((root / "words-ja.png").string()));
+    ASSERT_TRUE(Image(10, 10).savePng((root / "hd" / "words-ja.png").string()));
+    ASSERT_TRUE(Image(3, 3).savePng((root / "plain.png").string()));
+    FileUtils* files = FileUtils::shared();
+    const std::string oldRoot = files->getResourceRoot();
+    files->setResourceRoot(root.string());
+    struct Case {
+        const char* language;
+        const char* directory;
+        int wordsWide, plainWide;
+    };
+    for (const Case& c : {Case{"", "", 2, 3}, Case{"", "hd", 4, 3}, Case{"ja", "", 5, 3},
+                          Case{"ja", "hd", 10, 3}, Case{"en", "hd", 4, 3}}) {
+        TextureCache::shared()->removeAllTextures();
+        TextureCache::shared()->setLanguage(c.language);
+        files->setResourceDirectory(c.directory);
+        Texture2D* words = TextureCache::shared()->addImage("words.png");
+        Texture2D* plain = TextureCache::shared()->addImage("plain.png");
+        ASSERT_NE(words, nullptr) << c.language << " " << c.directory;
+        ASSERT_NE(plain, nullptr) << c.language << " " << c.directory;
+        EXPECT_EQ(words->getPixelsWide(), c.wordsWide)
+            << "language '" << c.language << "', '" << c.directory << "'";
+        EXPECT_EQ(plain->getPixelsWide(), c.plainWide) << "language '" << c.language << "'";
+        EXPECT_EQ(TextureCache::shared()->textureForKey("words.png"), words)
+            << "kept under the name asked for";
+    }
+    TextureCache::shared()->removeAllTextures();
+    TextureCache::shared()->setLanguage("");
+    files->setResourceDirectory("");
+    files->setResourceRoot(oldRoot);
+    fs::remove_all(root);
+}
+
 } // namespace
 
 // A frame taller than 2:3 has bars above and below the design area. The border pattern fills
@@ -261,4 +302,139 @@ TEST_F(RenderTest, BordersShowTheBorderPatternOverStraysAndNeverInside) {
 
     d->setBorderPattern(nullptr, Rect());
     EXPECT_EQ(frameAt(10, -30), black);
+}
+
+// The bars stand for more of the screen: a flat colour over the whole design area (a fade, a
+// pop-up's dim) darkens them with it, at its own opacity, in drawing order; a bar of colour
+// across the screen along its top (a talk's stage bar) goes on into the top border only (a
+// share of it when less than 32 points of the bar are inside); a picture that fills the screen
+// hides the covers drawn before it; a cover that misses the screen's edge leaves them alone.
+TEST_F(RenderTest, CoversOverTheWholeDesignAreaDimTheBorders) {
+    Director* d = Director::shared();
+    d->setFrameSize(Size(320, 600));
+    d->setRenderBackend(createHeadlessRenderBackend(320, 600));
+    Scene* scene = runScene();
+    Texture2D* atlas = makeAtlas();
+    atlas->setAliasTexParameters();
+    d->setBorderPattern(atlas, Rect(0, 0, 1, 1)); // red bars
+    auto border = [&] {
+        d->drawScene();
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 20); // above the design area
+        return Px{p[0], p[1], p[2], 255};
+    };
+    const Px red{255, 0, 0, 255};
+    EXPECT_EQ(border(), red);
+
+    // Black at opacity 128 over the whole screen halves the bars' red.
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 128));
+    scene->addChild(dim, 1);
+    Px half = border();
+    EXPECT_NEAR(half[0], 127, 2);
+    EXPECT_EQ(half[1], 0);
+
+    // A stretched texel is a cover too: the grey texel over the screen, at full opacity, on top.
+    Sprite* cover = cell(atlas, 3, 1, {160, 240}, 1);
+    cover->setScaleX(320);
+    cover->setScaleY(480);
+    scene->addChild(cover, 2);
+    EXPECT_EQ(border(), (Px{64, 64, 64, 255}));
+    cover->setOpacity(0);
+    EXPECT_NEAR(border()[0], 127, 2) << "a cover faded out leaves the bars as before";
+    cover->removeFromParent();
+
+    // A cover that misses a strip of the screen is not the screen's.
+    dim->setContentSize(Size(320, 470));
+    EXPECT_EQ(border(), red);
+    dim->setContentSize(Size(320, 480));
+
+    // A stage bar across the top 64 points: the top border darkens, the bottom one does not.
+    dim->setVisible(false);
+    LayerColor* bar = LayerColor::create(Color4B(0, 0, 255, 255));
+    bar->setContentSize(Size(320, 64));
+    bar->setPosition(0, 416);
+    scene->addChild(bar, 1);
+    EXPECT_EQ(border(), (Px{0, 0, 255, 255})) << "the bar goes on above the screen";
+    auto below = [&] {
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 600 - 20);
+        return Px{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(below(), red) << "and not below it";
+    bar->setPosition(0, 410);
+    EXPECT_EQ(border(), red) << "a bar 6 points short of the top edge stays inside";
+    // Sliding out past the top edge with 8 points still inside, a quarter of the full 32, it
+    // darkens the quarter of the border next to the edge (15 of its 60 points).
+    bar->setPosition(0, 472);
+    EXPECT_EQ(border(), red);
+    auto above = [&](int points) {
+        Image img;
+        EXPECT_TRUE(d->getRenderBackend()->readFrame(img));
+        const uint8_t* p = img.pixel(10, 60 - points);
+        return Px{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(above(5), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(above(13), (Px{0, 0, 255, 255}));
+    EXPECT_EQ(above(18), red);
+    bar->setVisible(false);
+    dim->setVisible(true);
+
+    // A picture over the whole screen (the room) hides the dim below it.
+    Sprite* picture = Sprite::createWithTexture(atlas, Rect(0, 0, 4, 2));
+    picture->setScaleX(80);
+    picture->setScaleY(240);
+    picture->setPosition({160, 240});
+    scene->addChild(picture, 3);
+    EXPECT_EQ(border(), red);
+}
+
+// At a frame scale that puts slice edges between device pixels (720 x 1280: 2.25 pixels a point;
+// 750 x 1334 and 1080 x 1920 likewise), the nine slices of a window still meet without a
+// hairline of what lies behind: every pixel inside the window is the window's colour.
+TEST_F(RenderTest, NineSlicesMeetWithoutASeamAtFractionalScales) {
+    struct Case {
+        int width, height;
+        float x, y, w, h;
+    };
+    std::vector<Case> cases;
+    // Windows fitted to texts of many widths, at the places bubbles take.
+    for (int i = 0; i < 24; ++i) {
+        cases.push_back({720, 1280, 159.5f + float(i) / 3, 330, 178.6667f - float(i) * 7 / 3, 62});
+        cases.push_back({750, 1334, 160.3f + float(i) * 0.17f, 240.6f, 177.4f - float(i) * 1.9f, 61.7f});
+        cases.push_back({1080, 1920, 121.7f, 300.2f - float(i) * 0.23f, 150.5f + float(i) * 0.61f, 47.3f});
+    }
+    for (const Case& c : cases) {
+        Director* d = Director::shared();
+        d->setFrameSize(Size(float(c.width), float(c.height)));
+        d->setRenderBackend(createHeadlessRenderBackend(c.width, c.height));
+        Scene* scene = runScene();
+        scene->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
+        // An hd picture, as on these screens: 96 x 96 pixels for 48 x 48 points.
+        Image img(96, 96);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) {
+                uint8_t* p = img.pixel(x, y);
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        Texture2D* picture = Texture2D::createWithImage(std::move(img), 2);
+        auto* nine = createAutoreleased<Scale9Sprite>(picture, Rect(0, 0, 48, 48), Rect(16, 16, 16, 16));
+        nine->setPreferredSize(Size(c.w, c.h));
+        nine->setPosition(c.x, c.y);
+        scene->addChild(nine, 1);
+        d->drawScene();
+        Image frame;
+        ASSERT_TRUE(d->getRenderBackend()->readFrame(frame));
+        const Viewport v = d->viewport();
+        // The window's pixels, two in from its edges.
+        const Vec2 tl = v.toPixels({c.x - c.w / 2, c.y + c.h / 2}),
+                   br = v.toPixels({c.x + c.w / 2, c.y - c.h / 2});
+        int seams = 0;
+        for (int y = int(tl.y) + 2; y < int(br.y) - 2; ++y)
+            for (int x = int(tl.x) + 2; x < int(br.x) - 2; ++x)
+                seams += frame.pixel(x, y)[1] != 0;
+        EXPECT_EQ(seams, 0) << c.width << " x " << c.height << ": the background shows between the slices";
+        d->reset();
+    }
 }

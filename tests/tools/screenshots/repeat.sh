@@ -13,9 +13,9 @@ for lang in en ja; do
   for run in a b; do
     f="$work/$run/letter-$lang.png"
     [[ -s "$f" ]] || { echo "no picture $f" >&2; exit 1; }
-    # A PNG of 320 x 480: the signature, then the header's width and height.
+    # A PNG of 640 x 960 (the default size): the signature, then the header's width and height.
     [[ "$(head -c 8 "$f" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] || { echo "$f is no PNG" >&2; exit 1; }
-    [[ "$(od -An -tx1 -j16 -N8 "$f" | tr -d ' \n')" == 00000140000001e0 ]] || { echo "$f is not 320 x 480" >&2; exit 1; }
+    [[ "$(od -An -tx1 -j16 -N8 "$f" | tr -d ' \n')" == 00000280000003c0 ]] || { echo "$f is not 640 x 960" >&2; exit 1; }
   done
   cmp "$work/a/letter-$lang.png" "$work/b/letter-$lang.png" || { echo "letter-$lang differs between runs" >&2; exit 1; }
 done
