@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "AtlasTable.h"
 #include "Pictures.h"
+#include "WebIcons.h"
 
 #include <cairo.h>
 
@@ -14,13 +15,15 @@
 namespace {
 
 int Usage(const char* message) {
-    std::fprintf(stderr,
-                 "pennow-assetgen: %s\n"
-                 "usage: pennow-assetgen [--out DIR] [--app-icons DIR] [--contact-sheet FILE.png]\n"
-                 "  --out DIR              write every picture into DIR and DIR/hd\n"
-                 "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
-                 "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
-                 message);
+    std::fprintf(
+        stderr,
+        "pennow-assetgen: %s\n"
+        "usage: pennow-assetgen [--out DIR] [--app-icons DIR] [--web-icons DIR] [--contact-sheet FILE.png]\n"
+        "  --out DIR              write every picture into DIR and DIR/hd\n"
+        "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
+        "  --web-icons DIR        write the web page's icons (manifest, favicon) into DIR\n"
+        "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
+        message);
     return 2;
 }
 
@@ -38,15 +41,20 @@ int main(int argc, char** argv) {
     std::string out;
     std::string sheet;
     std::string icons;
+    std::string webIcons;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons") && i + 1 < argc) {
-            (arg == "--out" ? out : arg == "--app-icons" ? icons : sheet) = argv[++i];
+        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons" || arg == "--web-icons") &&
+            i + 1 < argc) {
+            (arg == "--out"         ? out
+             : arg == "--app-icons" ? icons
+             : arg == "--web-icons" ? webIcons
+                                    : sheet) = argv[++i];
         } else {
             return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
         }
     }
-    if (out.empty() && sheet.empty() && icons.empty()) return Usage("nothing to do");
+    if (out.empty() && sheet.empty() && icons.empty() && webIcons.empty()) return Usage("nothing to do");
 
     if (!out.empty()) {
         std::error_code ec;
@@ -72,6 +80,18 @@ int main(int argc, char** argv) {
         }
         for (std::string_view index : pennow::art::AppIconIndices())
             if (!Write(pennow::art::RenderAppIcon(index), icons + "/app_icon_" + std::string(index) + ".png"))
+                return 1;
+    }
+    if (!webIcons.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(webIcons, ec);
+        if (ec) {
+            std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", webIcons.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+        for (const pennow::art::WebIcon& icon : pennow::art::WebIcons())
+            if (!Write(pennow::art::RenderWebIcon(icon.size, icon.maskable), webIcons + "/" + icon.file))
                 return 1;
     }
     if (!sheet.empty() && !Write(pennow::art::RenderContactSheet(), sheet)) return 1;
