@@ -90,6 +90,8 @@ void WebProgram::Start(bool storageReady) {
     // The content folder is served beside the page, from the same origin.
     ContentServer::SetBaseURL(m_origin + "/content");
     AppMainBase::SetLaunchSeed(m_options.seed);
+    // The page loaded one picture set, the one this screen draws (pennow-page.js chooses).
+    AppMainBase::SetHdPictures(engine::FileUtils::isRegularFile(std::string(kAssetsDir) + "/hd/main.png"));
 
     WebHost::Config config;
     config.assetsDir = kAssetsDir;

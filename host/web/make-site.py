@@ -7,6 +7,7 @@ subset to the characters the game's texts use), each file beside its gzip and br
 the content server's files. Prints every file's size and what a first visit downloads.
 
 usage: make-site.py --build DIR --assets DIR --content DIR --icons DIR --out DIR [--version V]
+                    [--cache DIR] [--record FILE]
 """
 import argparse
 import gzip
@@ -151,6 +152,7 @@ def main():
     ap.add_argument('--out', required=True, help='the site folder (emptied first)')
     ap.add_argument('--version', help="the site's version (default: from its files' hashes)")
     ap.add_argument('--cache', help='where subset fonts and smaller pictures are kept between runs')
+    ap.add_argument('--record', help="where the site's file names go as JSON (default: BUILD/site.json)")
     a = ap.parse_args()
 
     cache = a.cache or os.path.join(a.build, 'site-cache')
@@ -265,7 +267,7 @@ def main():
                        ('Japanese, hd pictures', ['pictures-hd.pack', 'font-ja.pack'])):
         total = sum(sent(r) for r in first + [files[e] for e in extra])
         print(f'make-site: a first visit, {who}: {total / mib:.2f} MiB (brotli)')
-    with open(os.path.join(a.build, 'site.json'), 'w') as f:
+    with open(a.record or os.path.join(a.build, 'site.json'), 'w') as f:
         json.dump({'version': version, 'files': files, 'first': first,
                    'sent': {r: sent(r) for r in ['index.html'] + list(files.values())}}, f, indent=1)
 

@@ -10,6 +10,7 @@
   var params = new URLSearchParams(window.location.search);
   var script = params.get('script');
   var running = false; // the module's calls exist only once its runtime has started
+  var firstFrameMs = null; // since the page's navigation began
 
   function url(name) {
     return SITE && SITE.files[name] ? SITE.files[name] : name;
@@ -87,6 +88,27 @@
     fail('no-webgl', T.noWebgl);
     window.pennow = { notice: function () { return shown; }, ready: function () { return new Promise(function () {}); } };
     return;
+  }
+
+  // --- no IndexedDB (blocked, or a browser without it): the game plays without lasting saves ---
+  var noIndexedDb = false;
+  try {
+    noIndexedDb = !window.indexedDB;
+  } catch (e) {
+    noIndexedDb = true; // the getter throws where storage is refused
+  }
+  if (noIndexedDb) {
+    // The engine's fetch opens a database as it loads and cannot bear a missing one: it gets one
+    // that fails as a refused one does.
+    try {
+      Object.defineProperty(window, 'indexedDB', { configurable: true, writable: true, value: {
+        open: function () {
+          var rq = {};
+          setTimeout(function () { if (rq.onerror) rq.onerror(new Event('error')); }, 0);
+          return rq;
+        },
+      } });
+    } catch (e) {}
   }
 
   // --- the download, counted as one bar ---
@@ -180,6 +202,8 @@
       } else {
         showNotice('busy', T.busy, T.playHere, claim);
       }
+    } else if (kind === 'playing') {
+      if (shown === 'busy' || shown === 'asking') hideNotice();
     } else if (kind === 'moved') {
       showNotice('moved', T.moved, T.playHere, function () {
         try { sessionStorage.setItem('pennow-claim', '1'); } catch (e) {}
@@ -197,6 +221,7 @@
     printErr: function (text) { console.error(text); },
     locateFile: function (name) { return url(name); },
     pennowNotice: onNotice,
+    pennowNoIndexedDb: noIndexedDb,
     // The engine, compiled while it arrives, its bytes counted.
     instantiateWasm: function (imports, done) {
       wasmBytes.then(function (bytes) {
@@ -227,6 +252,10 @@
     }],
     onRuntimeInitialized: function () {
       running = true;
+      (function firstFrame() {
+        if (Module._pennow_frame() >= 1) firstFrameMs = performance.now();
+        else requestAnimationFrame(firstFrame);
+      })();
       if (status) status.remove();
       status = null;
       if (shown === 'asking' || shown === 'busy') hideNotice();
@@ -281,6 +310,8 @@
     // The site's version, and the asset packs this page loaded.
     version: function () { return SITE ? SITE.version : null; },
     packs: function () { return packs.slice(); },
+    // When the game's first frame was drawn (milliseconds since the navigation began), or null.
+    firstFrameMs: function () { return firstFrameMs; },
     // The notice over the game ('busy', 'asking', 'moved', 'no-webgl', 'failed' or null), and
     // whether the page says saves are off.
     notice: function () { return shown; },

@@ -25,7 +25,8 @@ EM_JS(void, pennow_storage_setup, (), {
     };
     var prefix = 'pennow-file:';
     // What the page says to the player: 'busy' (another tab plays; the argument asks it to hand
-    // over), 'moved' (this tab handed the game over), 'saves-off' (nothing will be kept).
+    // over), 'playing' (this tab has the game now), 'moved' (this tab handed the game over),
+    // 'saves-off' (nothing will be kept).
     s.notice = function(kind, arg) {
         if (typeof Module['pennowNotice'] == 'function') Module['pennowNotice'](kind, arg);
     };
@@ -114,7 +115,7 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
     var mountNow = function() {
         var idb = null;
         try {
-            idb = window.indexedDB || null;
+            idb = Module['pennowNoIndexedDb'] ? null : window.indexedDB || null;
         } catch (e) {
         }
         if (!idb) {
@@ -164,6 +165,7 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
         if (!lock) return null;
         granted = true;
         s.writable = true;
+        s.notice('playing');
         var held = new Promise(function(resolve) { s.release = resolve; });
         mountNow();
         return held;
