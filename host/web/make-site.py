@@ -7,9 +7,10 @@ subset to the characters the game's texts use), each file beside its gzip and br
 the content server's files. Prints every file's size and what a first visit downloads.
 
 usage: make-site.py --build DIR --assets DIR --content DIR --icons DIR --out DIR [--version V]
-                    [--cache DIR] [--record FILE]
+                    [--cache DIR] [--record FILE] [--smallest]
 """
 import argparse
+import concurrent.futures
 import gzip
 import hashlib
 import json
@@ -79,16 +80,25 @@ def subset_font(source, text, cache):
         return f.read()
 
 
-def optimise_png(path, cache):
-    """The same pixels, stored smaller (optipng is lossless); kept by content in the cache."""
+def optimise_png(path, cache, smallest=False):
+    """The same pixels, stored smaller (optipng, and zopflipng when `smallest`, are lossless);
+    kept by content in the cache."""
     with open(path, 'rb') as f:
         data = f.read()
     if not shutil.which('optipng'):
         return data
-    out = os.path.join(cache, digest(data) + '.png')
+    out = os.path.join(cache, digest(data) + ('.z' if smallest else '') + '.png')
     if not os.path.isfile(out):
-        subprocess.run(['optipng', '-quiet', '-o2', '-strip', 'all', '-out', out + '.tmp.png', path], check=True)
-        os.replace(out + '.tmp.png', out)
+        best = out + '.o.png'
+        subprocess.run(['optipng', '-quiet', '-o2', '-strip', 'all', '-out', best, path], check=True)
+        if smallest and shutil.which('zopflipng'):
+            z = out + '.z.png'
+            subprocess.run(['zopflipng', '-y', '--iterations=5', best, z], check=True, capture_output=True)
+            if os.path.getsize(z) < os.path.getsize(best):
+                os.replace(z, best)
+            elif os.path.exists(z):
+                os.remove(z)
+        os.replace(best, out)
     with open(out, 'rb') as f:
         return f.read()
 
@@ -99,26 +109,31 @@ def pack(entries):
     return b'PNPK' + struct.pack('<I', len(index)) + index + b''.join(data for _, data in entries)
 
 
-def asset_packs(assets, cache):
+def asset_packs(assets, cache, smallest):
     """The packs by name: the files under /assets each device needs, and the two picture sets."""
     common, normal, hd = [], [], []
     hd_dir = os.path.join(assets, 'hd')
+    pictures = []  # (pack, path in it, file)
     for root, dirs, files in os.walk(assets):
         dirs[:] = sorted(d for d in dirs if d != 'CMakeFiles' and os.path.join(root, d) != hd_dir)
         for name in sorted(files):
             path = os.path.join(root, name)
             rel = os.path.relpath(path, assets)
             if name.endswith('.png'):
-                normal.append((rel, optimise_png(path, cache)))
+                pictures.append((normal, rel, path))
                 # An hd device looks in hd/ first: a picture without an hd twin goes to it as it is.
                 if not os.path.isfile(os.path.join(hd_dir, rel)):
-                    hd.append((rel, normal[-1][1]))
+                    pictures.append((hd, rel, path))
             elif name.endswith(('.ogg', '.xml', '.conf')):
                 common.append((rel, open(path, 'rb').read()))
     if os.path.isdir(hd_dir):
         for name in sorted(os.listdir(hd_dir)):
             if name.endswith('.png'):
-                hd.append(('hd/' + name, optimise_png(os.path.join(hd_dir, name), cache)))
+                pictures.append((hd, 'hd/' + name, os.path.join(hd_dir, name)))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        smaller = list(pool.map(lambda p: optimise_png(p[2], cache, smallest), pictures))
+    for (into, rel, _), data in zip(pictures, smaller):
+        into.append((rel, data))
     if not normal or not common:
         fail(f'{assets} holds no built assets')
     return {'assets': common, 'pictures': normal, 'pictures-hd': hd}
@@ -152,6 +167,7 @@ def main():
     ap.add_argument('--out', required=True, help='the site folder (emptied first)')
     ap.add_argument('--version', help="the site's version (default: from its files' hashes)")
     ap.add_argument('--cache', help='where subset fonts and smaller pictures are kept between runs')
+    ap.add_argument('--smallest', action='store_true', help='pictures through zopflipng too (slow the first time)')
     ap.add_argument('--record', help="where the site's file names go as JSON (default: BUILD/site.json)")
     a = ap.parse_args()
 
@@ -177,7 +193,7 @@ def main():
         if not os.path.isfile(path):
             fail(f'{path} is missing: build the web target first')
         put(name, open(path, 'rb').read())
-    packs = asset_packs(a.assets, cache)
+    packs = asset_packs(a.assets, cache, a.smallest)
     text = strings_characters(a.assets)
     packs['font-latin'] = [('fonts/Quicksand-Bold.ttf', subset_font(FONT_LATIN, text, cache))]
     packs['font-ja'] = [('fonts/MTLmr3m.ttf', subset_font(FONT_JAPANESE, text, cache))]

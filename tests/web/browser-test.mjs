@@ -211,6 +211,20 @@ async function twoTabs() {
   page = b;
 }
 
+// --- Chromium finds the page installable: manifest, icons, a service worker that serves it ---
+async function installable() {
+  await waitFor('the service worker', () => !!navigator.serviceWorker.controller, 20000).catch(() => {});
+  const cdp = await page.context().newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const manifest = await cdp.send('Page.getAppManifest');
+  await cdp.detach();
+  const m = JSON.parse(manifest.data || '{}');
+  const icons = (m.icons || []).map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`).join(', ');
+  check(installabilityErrors.length === 0 && m.display === 'standalone' && /192x192/.test(icons) && /512x512 maskable/.test(icons),
+        `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'}; ` +
+        `${m.display}, ${m.orientation}, icons ${icons})`);
+}
+
 // The save store's file as IndexedDB and the closing copy in localStorage hold it.
 async function storeRecord(p, folder) {
   return p.evaluate(async (dir) => {
@@ -288,9 +302,12 @@ async function bandsOf(p) {
 // --- a phone, 390 x 844 at 3x: the game fills the screen, wallpaper around it, in both
 // languages; it plays offline after one visit; a new version then runs whole ---
 async function phone() {
-  const ctx = await freshContext({ deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  let p = await watch(await ctx.newPage());
+  let ctx = null, p = null;
+  // Each language on a phone of its own, so both reach frame FRAME from a new game.
   for (const lang of ['en', 'ja']) {
+    if (ctx) await ctx.close();
+    ctx = await freshContext({ deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    p = await watch(await ctx.newPage());
     await p.goto(`${args.url}?${new URLSearchParams({ seed: SEED, clock: CLOCK, fixed: 1, fast: 1, autoplay: 1, lang, hold: FRAME, offline: 1 })}`);
     await waitOn(p, `the ${lang} phone page at frame ${FRAME}`, (f) => window.pennow.frame() === f, 120000, FRAME);
     const bands = await bandsOf(p);
@@ -387,13 +404,14 @@ async function visit(options, lang, network) {
 async function budget() {
   const mib = 1024 * 1024;
   const fast = { bits: 10e6, latency: 40 }, slow = { bits: 1.6e6, latency: 150 };
+  const phone3x = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const runs = [
-    ['English', 'en', { deviceScaleFactor: 1 }, fast, 1.5],
-    ['Japanese', 'ja', { deviceScaleFactor: 1 }, fast, 2.0],
-    ['English on a 3x phone', 'en', { deviceScaleFactor: 3, isMobile: true, hasTouch: true }, fast, null],
-    ['Japanese on a 3x phone', 'ja', { deviceScaleFactor: 3, isMobile: true, hasTouch: true }, fast, null],
-    ['English at 1.6 Mbit/s', 'en', { deviceScaleFactor: 1 }, slow, null],
-    ['English on a 3x phone at 1.6 Mbit/s', 'en', { deviceScaleFactor: 3, isMobile: true, hasTouch: true }, slow, null],
+    ['English on a 3x phone', 'en', phone3x, fast, 1.5],
+    ['Japanese on a 3x phone', 'ja', phone3x, fast, 2.0],
+    ['English at 1x', 'en', { deviceScaleFactor: 1 }, fast, null],
+    ['Japanese at 1x', 'ja', { deviceScaleFactor: 1 }, fast, null],
+    ['English on a 3x phone at 1.6 Mbit/s', 'en', phone3x, slow, null],
+    ['English at 1x at 1.6 Mbit/s', 'en', { deviceScaleFactor: 1 }, slow, null],
   ];
   const optimised = !!args.optimised;
   for (const [who, lang, options, network, goal] of runs) {
@@ -408,7 +426,7 @@ async function budget() {
       for (const [f, n] of first.files) console.log(`info:   ${f} ${n}`);
     if (goal === null) continue;
     if (!optimised) {
-      check(first.bytes > 0 && again.ms > 0, `${who}: measured (the goals hold an optimised build: tests/web/run with PENNOW_WEB_OPT=-O2)`);
+      check(first.bytes > 0 && again.ms > 0, `${who}: measured (the goals hold an optimised build: tests/web/run with PENNOW_WEB_OPT=-Os)`);
       continue;
     }
     check(first.bytes <= goal * mib, `${who}: a first visit downloads ${(first.bytes / mib).toFixed(2)} MiB (at most ${goal})`);
@@ -594,6 +612,7 @@ try {
 
   await twoTabs();
   await collectCsp(page);
+  await installable();
   await testOptionsKeepOffTheSave();
   await phone();
   await budget();
