@@ -204,6 +204,8 @@
       }
     } else if (kind === 'playing') {
       if (shown === 'busy' || shown === 'asking') hideNotice();
+      // The tab that keeps the game asks the browser not to clear it when space runs short.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
     } else if (kind === 'moved') {
       showNotice('moved', T.moved, T.playHere, function () {
         try { sessionStorage.setItem('pennow-claim', '1'); } catch (e) {}

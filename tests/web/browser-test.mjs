@@ -256,25 +256,31 @@ async function storeRecord(p, folder) {
 async function testOptionsKeepOffTheSave() {
   const ctx = await freshContext();
   const p = await watch(await ctx.newPage());
+  // A page of the origin without the game, where every page before it has finished leaving.
+  const still = async () => {
+    await p.goto(`${args.url}service-worker.js`);
+    await p.waitForTimeout(1000);
+    return storeRecord(p, '/pennow');
+  };
   await p.goto(`${args.url}?lang=en&offline=1`);
   await waitOn(p, 'the plain page to start', () => window.pennow.frame() >= 1, 60000);
-  await p.waitForTimeout(500);
+  await p.waitForTimeout(1500);
+  const saved = await still();
+  // Months go by in fast steps, then the page is left (it saves), and a scripted one follows.
   await p.goto(`${args.url}?${new URLSearchParams({ fixed: 1, fast: 1, autoplay: 1, clock: CLOCK, seed: SEED, lang: 'en', offline: 1 })}`);
   await waitOn(p, 'the test page to start', () => window.pennow.frame() >= 1, 60000);
-  const saved = await storeRecord(p, '/pennow');
-  // Months go by in fast steps, then the page is left (it saves), and a scripted one follows.
   await p.waitForTimeout(4000);
   const frames = await p.evaluate(() => window.pennow.frame());
   await p.goto(`${args.url}?${new URLSearchParams({ script: SCRIPT_NAME, size: '100x150', autoplay: 1, lang: 'en', offline: 1 })}`);
   await waitOn(p, 'the scripted page to start', () => window.pennow.frame() >= 1, 60000);
   await p.waitForTimeout(1000);
-  const after = await storeRecord(p, '/pennow');
+  await collectCsp(p);
+  const after = await still();
   const debug = await storeRecord(p, '/pennow-debug');
   const real = saved.db || saved.stash;
   check(real !== null && after.db === saved.db && after.stash === saved.stash && (debug.db || debug.stash),
         `test options (${frames} fast autoplayed frames, a script, a set size) left the player's save as it was ` +
         `(${real ? real.length : 0} bytes) and kept their own game apart`);
-  await collectCsp(p);
   await ctx.close();
 }
 
@@ -527,7 +533,7 @@ try {
       .catch(() => page.evaluate(() => window.pennow.sounds()));
     check(soundsBefore && soundsBefore.state === 'suspended' && s1.state === 'running' && s1.started - s1.dropped >= 1 &&
           s1.started > soundsBefore.started,
-          `the first click's sound plays: the audio was ${soundsBefore && soundsBefore.state}, is ${s1.state}; ` +
+          `the first click lets the audio run and be heard: it was ${soundsBefore && soundsBefore.state}, is ${s1.state}; ` +
           `effects started ${soundsBefore && soundsBefore.started} → ${s1.started}, ${s1.dropped} too old to play`);
   }
 
@@ -548,11 +554,21 @@ try {
   if (check(fingerItems.length > 0, `the room still has ${fingerItems.length} idle items`)) {
     const [x, y] = fingerItems[0];
     const pointsBefore = await page.evaluate(() => window.pennow.point());
+    // The system suspended the audio again (as a call does): the tap's sound is asked for at its
+    // press, before its release lets the audio run.
+    await page.evaluate(() => window.pennowAudio.ctx.suspend());
+    const tapBefore = await page.evaluate(() => window.pennow.sounds());
     await touch('touchStart', [{ x, y, id: 6 }]);
     await stepTo(++frame);
     await touch('touchEnd', []);
     await stepTo(++frame);
     await page.evaluate(() => window.pennow.hold(null));
+    const tapAfter = await waitFor('the audio to run again', () => window.pennow.sounds().state === 'running' && window.pennow.sounds(), 5000)
+      .catch(() => page.evaluate(() => window.pennow.sounds()));
+    check(tapBefore.state === 'suspended' && tapAfter.state === 'running' && tapAfter.started > tapBefore.started &&
+          tapAfter.dropped === tapBefore.dropped,
+          `a finger's tap on a suspended audio is heard: ${tapAfter.started - tapBefore.started} effects started, ` +
+          `${tapAfter.dropped - tapBefore.dropped} dropped, the audio ${tapBefore.state} → ${tapAfter.state}`);
     const afterTap = await waitFor('the item to be collected', (b) => window.pennow.point() > b && window.pennow.point(), 20000, pointsBefore)
       .catch(() => pointsBefore);
     check(afterTap > pointsBefore && !(await idleItemAt(x, y)),
@@ -610,13 +626,15 @@ try {
           `a page left right after collecting an item (${beforeLeave} → ${collected} points, ${copiesNow} copies) starts with ${kept}`);
   }
 
-  await twoTabs();
-  await collectCsp(page);
-  await installable();
-  await testOptionsKeepOffTheSave();
-  await phone();
-  await budget();
-  await withoutWhatItNeeds();
+  // Each part on its own: one that fails leaves the others to run.
+  for (const part of [twoTabs, installable, testOptionsKeepOffTheSave, phone, budget, withoutWhatItNeeds]) {
+    try {
+      await part();
+    } catch (e) {
+      check(false, `${part.name}: ${e.message}`);
+    }
+  }
+  await collectCsp(page).catch(() => {});
 
   // Frames a second of free play on the display's clock: a figure for the notes, not a pass mark.
   if (process.env.PENNOW_WEB_FPS) {

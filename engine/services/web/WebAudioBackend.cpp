@@ -44,11 +44,8 @@ EM_JS(int, pennow_audio_open, (), {
         }
     };
     var gestures = [ 'pointerdown', 'mousedown', 'touchend', 'keydown' ];
-    var onGesture = function() {
-        A.resume();
-        if (A.running())
-            gestures.forEach(function(g) { globalThis.removeEventListener(g, onGesture, true); });
-    };
+    // Every gesture, not only the first: a system may suspend the context again (a call).
+    var onGesture = function() { A.resume(); };
     if (globalThis.addEventListener)
         gestures.forEach(function(g) { globalThis.addEventListener(g, onGesture, true); });
     // Effects started while the browser held the context suspended play once it runs (the tap
