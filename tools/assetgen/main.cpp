@@ -35,6 +35,15 @@ bool Write(cairo_surface_t* surface, const std::string& path) {
     return ok;
 }
 
+// The folder and its parents; false (said on stderr) when it cannot be made.
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+    return !ec;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,25 +80,13 @@ int main(int argc, char** argv) {
         }
     }
     if (!icons.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(icons, ec);
-        if (ec) {
-            std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", icons.c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+        if (!MakeFolder(icons)) return 1;
         for (std::string_view index : pennow::art::AppIconIndices())
             if (!Write(pennow::art::RenderAppIcon(index), icons + "/app_icon_" + std::string(index) + ".png"))
                 return 1;
     }
     if (!webIcons.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(webIcons, ec);
-        if (ec) {
-            std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", webIcons.c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+        if (!MakeFolder(webIcons)) return 1;
         for (const pennow::art::WebIcon& icon : pennow::art::WebIcons())
             if (!Write(pennow::art::RenderWebIcon(icon.size, icon.maskable), webIcons + "/" + icon.file))
                 return 1;
