@@ -72,9 +72,12 @@ def subset_font(source, text, cache):
     if not os.path.isfile(out):
         with open(out + '.txt', 'w', encoding='utf-8') as f:
             f.write(text)
-        subprocess.run(['pyftsubset', source, f'--text-file={out}.txt', f'--output-file={out}.tmp',
-                        '--layout-features=*', '--name-IDs=*', '--name-languages=*', '--notdef-outline',
-                        '--glyph-names', '--no-hinting'], check=True)
+        # Its notes (tables it drops, as Quicksand's old 'mort') matter only when it fails.
+        done = subprocess.run(['pyftsubset', source, f'--text-file={out}.txt', f'--output-file={out}.tmp',
+                               '--layout-features=*', '--name-IDs=*', '--name-languages=*', '--notdef-outline',
+                               '--glyph-names', '--no-hinting'], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail(f'pyftsubset could not cut {source} down:\n{done.stderr}')
         os.replace(out + '.tmp', out)
     with open(out, 'rb') as f:
         return f.read()
