@@ -443,23 +443,63 @@ async function budget() {
 
 // --- what the page says when the browser lacks what it needs ---
 async function withoutWhatItNeeds() {
-  // No IndexedDB: the game plays and the page says nothing will be kept.
-  let ctx = await freshContext();
-  let p = await watch(await ctx.newPage(), []);
-  await p.addInitScript(() => {
-    delete window.indexedDB;
-    delete Window.prototype.indexedDB;
-  });
-  await p.goto(`${args.url}?lang=ja&offline=1`);
-  const played = await waitOn(p, 'the game without IndexedDB', () => window.pennow.frame() >= 30 && window.pennow.savesOff(), 60000)
-    .catch(() => false);
-  const text = await p.evaluate(() => document.getElementById('banner').textContent);
-  check(played && /セーブ/.test(text), `without IndexedDB the game plays and says saves are off, in Japanese: "${text}"`);
-  await collectCsp(p);
-  await ctx.close();
+  // No IndexedDB, or one that refuses every database: the game plays and the page says nothing
+  // will be kept.
+  const noStore = {
+    'without IndexedDB': () => {
+      delete window.indexedDB;
+      delete Window.prototype.indexedDB;
+    },
+    'with storage refused': () => {
+      IDBFactory.prototype.open = function () {
+        const rq = {};
+        setTimeout(() => { if (rq.onerror) rq.onerror(new DOMException('refused', 'SecurityError')); }, 0);
+        return rq;
+      };
+    },
+  };
+  for (const [how, script] of Object.entries(noStore)) {
+    const ctx = await freshContext();
+    const p = await watch(await ctx.newPage(), []);
+    await p.addInitScript(script);
+    await p.goto(`${args.url}?lang=ja&offline=1`);
+    const played = await waitOn(p, `the game ${how}`, () => window.pennow.frame() >= 30 && window.pennow.savesOff(), 60000)
+      .catch(() => false);
+    const text = await p.evaluate(() => document.getElementById('banner').textContent);
+    check(played && /セーブ/.test(text), `${how} the game plays and says saves are off, in Japanese: "${text}"`);
+    await collectCsp(p);
+    await ctx.close();
+  }
+  // A save that cannot be read is never overwritten: the folder's database fails once (as a busy
+  // or broken one may), then opens; the game plays on a new year and writes nothing.
+  {
+    const ctx = await freshContext();
+    const p = await watch(await ctx.newPage(), []);
+    await p.addInitScript(() => {
+      const open = IDBFactory.prototype.open;
+      let failed = false;
+      IDBFactory.prototype.open = function (name, ...rest) {
+        if (name !== '/pennow' || failed) return open.call(this, name, ...rest);
+        failed = true;
+        const rq = {};
+        setTimeout(() => { if (rq.onerror) rq.onerror(new DOMException('broken', 'UnknownError')); }, 0);
+        return rq;
+      };
+    });
+    await p.goto(`${args.url}?lang=en&offline=1`);
+    const played = await waitOn(p, 'the game on an unreadable save', () => window.pennow.frame() >= 30 && window.pennow.savesOff(), 60000)
+      .catch(() => false);
+    await p.goto(`${args.url}service-worker.js`); // leaving saves, were it allowed to
+    await p.waitForTimeout(1000);
+    const left = await storeRecord(p, '/pennow');
+    check(played && left.db === null && left.stash === null,
+          `a save that cannot be read is not overwritten: the game played (${played}), wrote ${left.db ? 'the database' : 'nothing'}` +
+          `${left.stash ? ' and a closing copy' : ''}`);
+    await ctx.close();
+  }
   // No WebGL: said in the player's language, nothing downloaded.
-  ctx = await freshContext();
-  p = await watch(await ctx.newPage(), []);
+  const ctx = await freshContext();
+  const p = await watch(await ctx.newPage(), []);
   await p.addInitScript(() => {
     const get = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {

@@ -142,7 +142,9 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
         FS.syncfs(
             true, function(err) {
                 if (err) {
+                    // A save that could not be read is never overwritten by a new game's.
                     console.error('pennow: the saved game cannot be read from this browser: ' + err);
+                    s.writable = false;
                     s.notice('saves-off');
                 }
                 s.restore(path);
