@@ -2,7 +2,7 @@
 # -DPENNOW_NATIVE_BUILD=build` (scripts/web-build does this). The engine without its sdl/ folders,
 # curl or fontconfig; the GL ES 2 backend on WebGL 1; the browser's platform (engine/platform/web)
 # and host (host/web). The pictures, sounds and texts come from a native build's assets/ (the asset
-# generator is a native program), packed into pennow.data; its content/ is served beside the page.
+# generator is a native program); host/web/make-site.py assembles the page from both into site/.
 set(PENNOW_NATIVE_BUILD "" CACHE PATH "A native build directory holding the built assets/ and content/")
 if(NOT PENNOW_NATIVE_BUILD OR NOT IS_DIRECTORY ${PENNOW_NATIVE_BUILD}/assets)
   message(FATAL_ERROR "the web build packs a native build's assets: give -DPENNOW_NATIVE_BUILD=DIR "
@@ -54,42 +54,23 @@ add_library(pennow_host_common STATIC ${HOST_COMMON_SOURCES})
 target_link_libraries(pennow_host_common PUBLIC pennow_game)
 target_include_directories(pennow_host_common SYSTEM PRIVATE ${WEB_INCLUDE})
 
-# The page: pennow.js, pennow.wasm, pennow.data (the assets under /assets) and index.html.
+# The engine and the game: pennow.js and pennow.wasm.
 pennow_web_sources(WEB_HOST_SOURCES host/web)
 add_executable(pennow ${WEB_HOST_SOURCES})
 target_include_directories(pennow SYSTEM PRIVATE ${WEB_INCLUDE})
 target_link_libraries(pennow PRIVATE pennow_host_common)
 set_target_properties(pennow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-file(GLOB_RECURSE PENNOW_ASSET_FILES CONFIGURE_DEPENDS ${PENNOW_ASSETS_DIR}/*.png ${PENNOW_ASSETS_DIR}/*.ogg
-     ${PENNOW_ASSETS_DIR}/*.xml ${PENNOW_ASSETS_DIR}/*.conf)
-set(PENNOW_FONT_LATIN /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf)
-set(PENNOW_FONT_JAPANESE /usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf)
-foreach(font ${PENNOW_FONT_LATIN} ${PENNOW_FONT_JAPANESE})
-  if(NOT EXISTS ${font})
-    message(FATAL_ERROR "${font} is missing: scripts/setup installs the fonts")
-  endif()
-endforeach()
+# The assets are not linked in: host/web/make-site.py packs them (one picture set per device, the
+# fonts subset to the texts' characters) and the page loads the packs it needs.
 target_link_options(pennow PRIVATE
-  "SHELL:--preload-file ${PENNOW_ASSETS_DIR}@/assets"
-  # The assets folder is also a CMake binary folder: its build files stay out.
-  "SHELL:--exclude-file */CMakeFiles" "SHELL:--exclude-file *.cmake" "SHELL:--exclude-file */Makefile"
-  # The texts' faces (assets/fonts/fonts.conf names them), handed to the browser from fonts/ beside it.
-  "SHELL:--preload-file ${PENNOW_FONT_LATIN}@/assets/fonts/Quicksand-Bold.ttf"
-  "SHELL:--preload-file ${PENNOW_FONT_JAPANESE}@/assets/fonts/MTLmr3m.ttf"
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sFETCH=1
   -sFORCE_FILESYSTEM=1
+  # Nothing evaluated from strings: the page runs under script-src 'self' 'wasm-unsafe-eval'.
+  -sDYNAMIC_EXECUTION=0
   -lidbfs.js
   "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','HEAPU8','HEAPF64','addRunDependency','removeRunDependency']")
-set_property(TARGET pennow APPEND PROPERTY LINK_DEPENDS ${PENNOW_ASSET_FILES})
-# The page itself; a change to either file copies it again at the next build.
-configure_file(${PROJECT_SOURCE_DIR}/host/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/host/web/pennow-page.js ${CMAKE_BINARY_DIR}/pennow-page.js COPYONLY)
-add_custom_command(TARGET pennow POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/content
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PENNOW_CONTENT_DIR} ${CMAKE_BINARY_DIR}/content
-  VERBATIM)

@@ -18,6 +18,7 @@
 namespace {
 AppMainBase* s_instance = nullptr;
 std::optional<long> s_launchSeed;
+std::optional<bool> s_hdPictures;
 
 // The direct children of the running scene that are scene layers; none during a transition.
 std::vector<engine::RefPtr<LayerBase>> RunningLayers() {
@@ -45,11 +46,15 @@ void AppMainBase::SetLaunchSeed(std::optional<long> seed) {
     s_launchSeed = seed;
 }
 
+void AppMainBase::SetHdPictures(std::optional<bool> hd) {
+    s_hdPictures = hd;
+}
+
 bool AppMainBase::LaunchHandler() {
     engine::Director* director = engine::Director::shared();
     engine::Size design(320, 480);
     engine::Size frame = director->getFrameSize();
-    if (frame.width >= 2 * 320 && frame.height >= 2 * 480) {
+    if (s_hdPictures ? *s_hdPictures : frame.width >= 2 * 320 && frame.height >= 2 * 480) {
         engine::FileUtils::shared()->setResourceDirectory("hd");
         director->setContentScaleFactor(2.0f);
     }

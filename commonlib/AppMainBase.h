@@ -28,6 +28,9 @@ public:
 
     // Replaces the launch's time seed (headless runs and tests replay exactly with it).
     static void SetLaunchSeed(std::optional<long> seed);
+    // Whether the launch takes the "hd" pictures; none: when the frame is at least twice the
+    // design's size. A host that ships only one picture set (the web page) says which.
+    static void SetHdPictures(std::optional<bool> hd);
 
 protected:
     int32_t m_orientation = 0;

@@ -12,7 +12,8 @@
 #include <filesystem>
 
 // Shares through the Web Share API where the browser has it (a phone), else downloads the picture
-// and the text as files. Returns at once; the browser finishes on its own.
+// (its text goes to the clipboard) or, without one, the text. Returns at once; the browser
+// finishes on its own.
 EM_JS(void, pennow_share, (const char* text, const uint8_t* bytes, int size, const char* name), {
     var t = text ? UTF8ToString(text) : null;
     var n = UTF8ToString(name);
@@ -29,14 +30,19 @@ EM_JS(void, pennow_share, (const char* text, const uint8_t* bytes, int size, con
             setTimeout(
                 function() { URL.revokeObjectURL(a.href); }, 10000);
         };
-        if (files.length) save(files[0], files[0].name);
-        if (t != null)
+        // One file: the picture, with the text on the clipboard; the text alone when there is
+        // no picture.
+        if (files.length) {
+            save(files[0], files[0].name);
+            if (t != null && navigator.clipboard) navigator.clipboard.writeText(t).catch(function(e){});
+        } else if (t != null) {
             save(new Blob([t],
                           {
                               type:
                                   'text/plain;charset=utf-8'
                           }),
                  n + '.txt');
+        }
     };
     var data = {};
     if (t != null) data.text = t;

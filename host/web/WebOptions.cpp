@@ -114,22 +114,21 @@ WebOptions WebOptions::FromQuery(const std::string& query) {
                 bad("not a script's file name (letters, digits, '.', '-', '_')");
         } else if (name == "size") {
             const size_t x = value.find('x');
-            auto w = x == std::string::npos ? std::nullopt : Whole(value.substr(0, x), 1, 8192);
-            auto h = x == std::string::npos ? std::nullopt : Whole(value.substr(x + 1), 1, 8192);
+            auto w = x == std::string::npos ? std::nullopt : Whole(value.substr(0, x), 1, kMaxSide);
+            auto h = x == std::string::npos ? std::nullopt : Whole(value.substr(x + 1), 1, kMaxSide);
             if (w && h) {
                 o.width = int(*w);
                 o.height = int(*h);
             } else {
-                bad("not WxH with each side 1 to 8192");
+                bad("not WxH with each side 1 to " + std::to_string(kMaxSide));
             }
         } else if (name == "hold") {
             if (auto v = Whole(value, 0, INT64_MAX))
                 o.hold = uint64_t(*v);
             else
                 bad("not a frame number");
-        } else {
-            o.problems.push_back("unknown option '" + name + "'; ignored");
         }
+        // Any other name belongs to whoever linked here (utm_source, fbclid): none of the game's.
     }
     if (o.fast && !o.fixed) {
         o.problems.push_back("fast=1 needs fixed=1; ignored");

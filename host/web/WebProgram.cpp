@@ -47,8 +47,17 @@ void WebProgram::Main(const std::string& query, const std::string& origin,
         std::fprintf(stderr, "pennow: address: %s\n", problem.c_str());
     // Lives as long as the page: the browser calls its frames after main() returned.
     s_program = new WebProgram(std::move(options), origin, browserLanguage);
-    engine::WebStorage::keepOnClose(std::string(kDataDir) + "/" + engine::KeyValueStore::kFileName);
-    engine::WebStorage::mount(kDataDir, [](bool ok) { s_program->Start(ok); });
+    const std::string dataDir = s_program->DataDir();
+    if (s_program->m_options.Debug())
+        std::printf("pennow: test options given: this run keeps its game in %s, not in the player's save\n",
+                    dataDir.c_str());
+    engine::WebStorage::keepOnClose(dataDir + "/" + engine::KeyValueStore::kFileName);
+    engine::WebStorage::onHandOver([] { s_program->HandOver(); });
+    engine::WebStorage::onTaken([] {
+        s_program->m_stopped = true;
+        if (s_program->m_platform) s_program->m_platform->stop();
+    });
+    engine::WebStorage::mount(dataDir, [](bool ok) { s_program->Start(ok); });
 }
 
 void WebProgram::SetAutoplay(bool on) {
@@ -65,11 +74,12 @@ void WebProgram::Start(bool storageReady) {
         std::fprintf(
             stderr,
             "pennow: this browser keeps nothing for the page; the game plays without lasting saves\n");
+    if (m_stopped) return;
+    const std::string dataDir = DataDir();
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setResourceRoot(kAssetsDir);
-    files->setWritablePath(kDataDir);
-    m_storeExisted =
-        engine::FileUtils::isRegularFile(std::string(kDataDir) + "/" + engine::KeyValueStore::kFileName);
+    files->setWritablePath(dataDir);
+    m_storeExisted = engine::FileUtils::isRegularFile(dataDir + "/" + engine::KeyValueStore::kFileName);
 
     // Fixed and scripted runs keep their own time, so that they replay exactly and a script's
     // sleep can move it; a plain page follows the system clock.
@@ -80,10 +90,12 @@ void WebProgram::Start(bool storageReady) {
     // The content folder is served beside the page, from the same origin.
     ContentServer::SetBaseURL(m_origin + "/content");
     AppMainBase::SetLaunchSeed(m_options.seed);
+    // The page loaded one picture set, the one this screen draws (pennow-page.js chooses).
+    AppMainBase::SetHdPictures(engine::FileUtils::isRegularFile(std::string(kAssetsDir) + "/hd/main.png"));
 
     WebHost::Config config;
     config.assetsDir = kAssetsDir;
-    config.dataDir = kDataDir;
+    config.dataDir = dataDir;
     config.language = m_options.language ? (*m_options.language == WebOptions::Language::Japanese
                                                 ? WebHost::Language::Japanese
                                                 : WebHost::Language::English)
@@ -151,7 +163,15 @@ void WebProgram::WaitForFonts(int waitedMs) {
     Launch();
 }
 
+void WebProgram::HandOver() {
+    m_stopped = true;
+    // The background saves the game, as a hidden page does; the store's last copy follows.
+    if (m_platform) m_platform->stop();
+    engine::WebStorage::release();
+}
+
 void WebProgram::Launch() {
+    if (m_stopped) return;
     auto beforeFrame = [this](uint64_t frame) {
         using Go = engine::WebPlatform::FrameGo;
         if (m_options.fixed) {

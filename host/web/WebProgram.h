@@ -20,8 +20,10 @@ class WebPlatform;
 
 class WebProgram {
 public:
-    // The page's lasting folder (IndexedDB) and the packed assets.
+    // The page's lasting folder (IndexedDB), the one of runs with test options (a store of their
+    // own, so they never touch the player's save), and the packed assets.
     static constexpr const char* kDataDir = "/pennow";
+    static constexpr const char* kDebugDataDir = "/pennow-debug";
     static constexpr const char* kAssetsDir = "/assets";
     // Where the page puts a fetched script before the program starts.
     static constexpr const char* kScriptsDir = "/scripts";
@@ -47,6 +49,9 @@ private:
     // Polls until the browser loaded the font files (or gave up), then launches.
     void WaitForFonts(int waitedMs);
     void Launch();
+    // Another tab takes the game over: save, stop the frames, let it have the store.
+    void HandOver();
+    const char* DataDir() const { return m_options.Debug() ? kDebugDataDir : kDataDir; }
 
     WebOptions m_options;
     std::string m_origin;
@@ -59,4 +64,5 @@ private:
     std::unique_ptr<AutoPlayer> m_player;
     double m_lastMs = -1;
     bool m_storeExisted = false;
+    bool m_stopped = false; // handed over to another tab: the game does not start or run here
 };

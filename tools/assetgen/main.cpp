@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "AtlasTable.h"
 #include "Pictures.h"
+#include "WebIcons.h"
 #include "Words.h"
 
 #include <cairo.h>
@@ -18,11 +19,12 @@ int Usage(const char* message) {
     std::fprintf(
         stderr,
         "pennow-assetgen: %s\n"
-        "usage: pennow-assetgen --strings DIR [--out DIR] [--app-icons DIR] [--contact-sheet FILE.png]\n"
+        "usage: pennow-assetgen --strings DIR [--out DIR] [--app-icons DIR] [--web-icons DIR] [--contact-sheet FILE.png]\n"
         "  --strings DIR          the game's strings (DIR/values*/strings.xml): the pictures' words\n"
         "  --out DIR              write every picture into DIR and DIR/hd, and each picture\n"
         "                         with words also as NAME-LANG.png in the other languages\n"
         "  --app-icons DIR        write the sample apps' icons (app_icon_INDEX.png) into DIR\n"
+        "  --web-icons DIR        write the web page's icons (manifest, favicon) into DIR\n"
         "  --contact-sheet FILE   write a review sheet of every atlas and its rectangles\n",
         message);
     return 2;
@@ -36,6 +38,15 @@ bool Write(cairo_surface_t* surface, const std::string& path) {
     return ok;
 }
 
+// The folder and its parents; false (said on stderr) when it cannot be made.
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+    return !ec;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,19 +54,22 @@ int main(int argc, char** argv) {
     std::string sheet;
     std::string icons;
     std::string strings;
+    std::string webIcons;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons" || arg == "--strings") &&
+        if ((arg == "--out" || arg == "--contact-sheet" || arg == "--app-icons" || arg == "--strings" ||
+             arg == "--web-icons") &&
             i + 1 < argc) {
             (arg == "--out"         ? out
              : arg == "--app-icons" ? icons
              : arg == "--strings"   ? strings
+             : arg == "--web-icons" ? webIcons
                                     : sheet) = argv[++i];
         } else {
             return Usage(("unknown or incomplete option: " + std::string(arg)).c_str());
         }
     }
-    if (out.empty() && sheet.empty() && icons.empty()) return Usage("nothing to do");
+    if (out.empty() && sheet.empty() && icons.empty() && webIcons.empty()) return Usage("nothing to do");
     if (!out.empty() || !sheet.empty()) {
         if (strings.empty()) return Usage("--out and --contact-sheet need --strings DIR");
         std::string error;
@@ -89,15 +103,15 @@ int main(int argc, char** argv) {
         }
     }
     if (!icons.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(icons, ec);
-        if (ec) {
-            std::fprintf(stderr, "pennow-assetgen: cannot create %s: %s\n", icons.c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+        if (!MakeFolder(icons)) return 1;
         for (std::string_view index : pennow::art::AppIconIndices())
             if (!Write(pennow::art::RenderAppIcon(index), icons + "/app_icon_" + std::string(index) + ".png"))
+                return 1;
+    }
+    if (!webIcons.empty()) {
+        if (!MakeFolder(webIcons)) return 1;
+        for (const pennow::art::WebIcon& icon : pennow::art::WebIcons())
+            if (!Write(pennow::art::RenderWebIcon(icon.size, icon.maskable), webIcons + "/" + icon.file))
                 return 1;
     }
     if (!sheet.empty() && !Write(pennow::art::RenderContactSheet(), sheet)) return 1;

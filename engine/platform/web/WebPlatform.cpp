@@ -233,6 +233,11 @@ void WebPlatform::finish() {
     if (m_onEnd) m_onEnd();
 }
 
+void WebPlatform::stop() {
+    if (m_app && !m_finished) enterBackground(*m_app);
+    m_finished = true;
+}
+
 void WebPlatform::enterBackground(Application& app) {
     if (m_background) return;
     m_background = true;

@@ -51,6 +51,10 @@ public:
     // frames). `onEnd` runs once when the loop ended (the director ended or `beforeFrame` said so).
     bool start(Application& app, BeforeFrame beforeFrame, std::function<void()> onEnd);
 
+    // Sends the game to the background (it saves) and stops the frames for good, leaving the last
+    // one on the canvas: another tab plays now.
+    void stop();
+
     void enterBackground(Application& app) override;
     void enterForeground(Application& app) override;
     bool isInBackground() const override { return m_background; }

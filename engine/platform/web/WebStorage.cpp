@@ -11,9 +11,25 @@
 // is dropped once a copy to the database that includes it completed.
 EM_JS(void, pennow_storage_setup, (), {
     if (Module['pennowStorage']) return;
-    var s = Module['pennowStorage'] =
-        {running : false, again : false, timer : null, tries : 0, closeSeq : 0, kept : []};
+    var s = Module['pennowStorage'] = {
+        running : false,
+        again : false,
+        timer : null,
+        tries : 0,
+        closeSeq : 0,
+        kept : [],
+        writable : false,
+        handingOver : false,
+        release : null,
+        channel : null
+    };
     var prefix = 'pennow-file:';
+    // What the page says to the player: 'busy' (another tab plays; the argument asks it to hand
+    // over), 'playing' (this tab has the game now), 'moved' (this tab handed the game over),
+    // 'saves-off' (nothing will be kept).
+    s.notice = function(kind, arg) {
+        if (typeof Module['pennowNotice'] == 'function') Module['pennowNotice'](kind, arg);
+    };
     // After the database was read: a stashed copy newer than the database's file replaces it.
     s.restore = function(folder) {
         var keys = [];
@@ -56,6 +72,7 @@ EM_JS(void, pennow_storage_setup, (), {
     };
     // The kept files into localStorage, now.
     s.stash = function() {
+        if (!s.writable) return;
         var seq = ++s.closeSeq;
         s.kept.forEach(function(path) {
             try {
@@ -86,23 +103,127 @@ EM_JS(void, pennow_storage_setup, (), {
 EM_JS(void, pennow_storage_keep, (const char* file),
       { Module['pennowStorage'].kept.push(UTF8ToString(file)); });
 
+// One tab at a time owns a folder: a Web Lock named after it is held for as long as the tab plays,
+// and only its holder reads the folder in and writes it back. A second tab waits for the lock and
+// may ask the holder (over a BroadcastChannel of the same name) to hand it over: the holder saves,
+// lets its last copy finish, stops writing and releases. A holder that does not answer in time
+// (frozen) has the lock taken; a tab that lost its lock never writes again.
 EM_JS(void, pennow_storage_mount, (const char* folder), {
     var s = Module['pennowStorage'];
     var path = UTF8ToString(folder);
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        console.error('pennow: cannot mount the save folder ' + path + ': ' + e);
-        Module['_pennow_web_storage_ready'](0);
+    var name = 'pennow-store:' + path;
+    var mountNow = function() {
+        var idb = null;
+        try {
+            idb = Module['pennowNoIndexedDb'] ? null : window.indexedDB || null;
+        } catch (e) {
+        }
+        if (!idb) {
+            console.error('pennow: this browser has no IndexedDB; the game plays without lasting saves');
+            s.writable = false;
+            s.notice('saves-off');
+            try {
+                FS.mkdirTree(path);
+            } catch (e) {
+            }
+            Module['_pennow_web_storage_ready'](0);
+            return;
+        }
+        try {
+            FS.mkdirTree(path);
+            FS.mount(IDBFS, {}, path);
+        } catch (e) {
+            console.error('pennow: cannot mount the save folder ' + path + ': ' + e);
+            s.writable = false;
+            s.notice('saves-off');
+            Module['_pennow_web_storage_ready'](0);
+            return;
+        }
+        FS.syncfs(
+            true, function(err) {
+                if (err) {
+                    // A save that could not be read is never overwritten by a new game's.
+                    console.error('pennow: the saved game cannot be read from this browser: ' + err);
+                    s.writable = false;
+                    s.notice('saves-off');
+                }
+                s.restore(path);
+                Module['_pennow_web_storage_ready'](err ? 0 : 1);
+            });
+    };
+    var locks = navigator.locks;
+    if (!locks || typeof BroadcastChannel == 'undefined') {
+        // An old browser: one writer cannot be ensured; the page plays as it always did.
+        s.writable = true;
+        mountNow();
         return;
     }
-    FS.syncfs(
-        true, function(err) {
-            if (err) console.error('pennow: the saved game cannot be read from this browser: ' + err);
-            s.restore(path);
-            Module['_pennow_web_storage_ready'](err ? 0 : 1);
+    s.channel = new BroadcastChannel(name);
+    s.channel.onmessage = function(e) {
+        if (e.data == 'hand-over' && s.writable && !s.handingOver) Module['_pennow_web_storage_hand_over']();
+    };
+    var granted = false;
+    var hold = function(lock) {
+        if (!lock) return null;
+        granted = true;
+        s.writable = true;
+        s.notice('playing');
+        var held = new Promise(function(resolve) { s.release = resolve; });
+        mountNow();
+        return held;
+    };
+    var lost = function(e) {
+        // Taken by a tab that found this one frozen: stop writing at once.
+        if (!granted || !s.writable) return;
+        s.writable = false;
+        console.error('pennow: another tab took over the game: ' + e);
+        Module['_pennow_web_storage_taken']();
+        s.notice('moved');
+    };
+    var wait = function() {
+        var abort = typeof AbortController != 'undefined' ? new AbortController() : null;
+        var ask = function() {
+            s.channel.postMessage('hand-over');
+            // A holder that never answers is frozen or gone: take the lock.
+            setTimeout(
+                function() {
+                    if (granted || !abort) return;
+                    abort.abort();
+                    locks.request(name, {steal : true}, hold).catch(lost);
+                },
+                5000);
+        };
+        s.notice('busy', ask);
+        locks.request(name, abort ? {signal : abort.signal} : {}, hold).catch(function(e) {
+            if (!(e && e.name == 'AbortError' && !granted)) lost(e);
         });
+    };
+    locks.request(name, {ifAvailable : true}, hold)
+        .then(function() {
+            if (!granted) wait();
+        })
+        .catch(lost);
+});
+
+// After the game saved for a hand-over: once the copies in flight are done, stop writing and let
+// the waiting tab have the lock.
+EM_JS(void, pennow_storage_release, (), {
+    var s = Module['pennowStorage'];
+    if (!s.release || !s.writable) return;
+    s.handingOver = true;
+    var check = function() {
+        if (s.running || s.timer) {
+            setTimeout(check, 20);
+            return;
+        }
+        s.writable = false;
+        s.handingOver = false;
+        var release = s.release;
+        s.release = null;
+        s.notice('moved');
+        release();
+    };
+    check();
 });
 
 // One copy at a time, started after the current task: the save that asked for it finishes first
@@ -111,12 +232,17 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
 // a page being closed that runs no later task.
 EM_JS(void, pennow_storage_persist, (int now), {
     var s = Module['pennowStorage'];
+    if (!s.writable) return; // another tab holds the store, or there is no store
     s.again = true;
     var run = function() {
         s.timer = null;
         s.running = true;
         s.again = false;
         var covers = s.closeSeq; // the stashed copies this one includes
+        if (!s.writable) {
+            s.running = false;
+            return;
+        }
         FS.syncfs(
             false, function(err) {
                 s.running = false;
@@ -126,7 +252,10 @@ EM_JS(void, pennow_storage_persist, (int now), {
                     return;
                 }
                 s.tries = 0;
-                if (err) console.error('pennow: the game could not be kept in this browser: ' + err);
+                if (err) {
+                    console.error('pennow: the game could not be kept in this browser: ' + err);
+                    s.notice('saves-off');
+                }
                 if (!err) s.dropStashes(covers);
                 Module['_pennow_web_storage_copied'](err ? 0 : 1);
                 if (s.again && !s.timer) s.timer = setTimeout(run, 0);
@@ -147,6 +276,14 @@ std::function<void(bool)>& readyCallback() {
     static std::function<void(bool)> callback;
     return callback;
 }
+std::function<void()>& handOverCallback() {
+    static std::function<void()> callback;
+    return callback;
+}
+std::function<void()>& takenCallback() {
+    static std::function<void()> callback;
+    return callback;
+}
 int s_completed = 0;
 int s_failed = 0;
 
@@ -157,6 +294,15 @@ EMSCRIPTEN_KEEPALIVE void pennow_web_storage_ready(int ok) {
     std::function<void(bool)> ready = std::move(readyCallback());
     readyCallback() = nullptr;
     if (ready) ready(ok != 0);
+}
+EMSCRIPTEN_KEEPALIVE void pennow_web_storage_hand_over() {
+    if (handOverCallback())
+        handOverCallback()();
+    else
+        engine::WebStorage::release();
+}
+EMSCRIPTEN_KEEPALIVE void pennow_web_storage_taken() {
+    if (takenCallback()) takenCallback()();
 }
 EMSCRIPTEN_KEEPALIVE void pennow_web_storage_copied(int ok) {
     if (ok)
@@ -172,6 +318,20 @@ void WebStorage::mount(const std::string& folder, std::function<void(bool ok)> r
     pennow_storage_setup();
     readyCallback() = std::move(ready);
     pennow_storage_mount(folder.c_str());
+}
+
+void WebStorage::onHandOver(std::function<void()> handler) {
+    handOverCallback() = std::move(handler);
+}
+
+void WebStorage::onTaken(std::function<void()> handler) {
+    takenCallback() = std::move(handler);
+}
+
+void WebStorage::release() {
+    pennow_storage_setup();
+    pennow_storage_persist(0);
+    pennow_storage_release();
 }
 
 void WebStorage::keepOnClose(const std::string& file) {

@@ -20,7 +20,8 @@ namespace {
 // that a context the browser holds suspended never reports a sound as playing for ever.
 EM_JS(int, pennow_audio_open, (), {
     if (typeof globalThis.pennowAudio !== 'undefined') return globalThis.pennowAudio.ctx ? 1 : 0;
-    var A = {ctx : null, sounds : {}, effects : [], music : null, nextChannel : 1};
+    var A = {ctx : null, sounds : {}, effects : [], music : null, nextChannel : 1, waiting : [], started : 0,
+             dropped : 0};
     globalThis.pennowAudio = A;
     try {
         var Ctor = globalThis.AudioContext || globalThis.webkitAudioContext;
@@ -43,15 +44,25 @@ EM_JS(int, pennow_audio_open, (), {
         }
     };
     var gestures = [ 'pointerdown', 'mousedown', 'touchend', 'keydown' ];
-    var onGesture = function() {
-        A.resume();
-        if (A.running())
-            gestures.forEach(function(g) { globalThis.removeEventListener(g, onGesture, true); });
-    };
+    // Every gesture, not only the first: a system may suspend the context again (a call).
+    var onGesture = function() { A.resume(); };
     if (globalThis.addEventListener)
         gestures.forEach(function(g) { globalThis.addEventListener(g, onGesture, true); });
+    // Effects started while the browser held the context suspended play once it runs (the tap
+    // that let it run is heard); those asked for long before that are dropped instead.
     A.ctx.onstatechange = function() {
-        if (A.running() && A.music && !A.music.source && A.music.wanted) A.startMusic();
+        if (!A.running()) return;
+        var now = performance.now();
+        A.waiting.forEach(function(e) {
+            if (now - e.askedAt <= 1000 || !e.source) return;
+            try {
+                e.source.stop();
+            } catch (err) {
+            }
+            A.dropped++;
+        });
+        A.waiting = [];
+        if (A.music && !A.music.source && A.music.wanted) A.startMusic();
     };
     A.source = function(buffer, loop) {
         var s = A.ctx.createBufferSource();
@@ -65,12 +76,26 @@ EM_JS(int, pennow_audio_open, (), {
         var sound = A.sounds[e.key];
         if (!sound || !sound.buffer) return;
         e.endsAt = e.loop ? Infinity : performance.now() + sound.buffer.duration * 1000;
-        if (!A.running()) return;
+        if (A.ctx.state === 'closed') return;
         try {
             e.source = A.source(sound.buffer, e.loop);
             e.source.onended = function() {
                 e.endsAt = 0;
             };
+            A.started++;
+            if (!A.running()) {
+                e.askedAt = performance.now();
+                A.waiting.push(e);
+                // A page nobody touches keeps only its latest few.
+                if (A.waiting.length > 16) {
+                    var old = A.waiting.shift();
+                    try {
+                        old.source.stop();
+                    } catch (err) {
+                    }
+                    A.dropped++;
+                }
+            }
         } catch (err) {
             e.endsAt = 0;
         }
