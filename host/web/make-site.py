@@ -113,8 +113,14 @@ def pack(entries):
 
 
 def asset_packs(assets, cache, smallest):
-    """The packs by name: the files under /assets each device needs, and the two picture sets."""
+    """The packs by name: the files under /assets each device needs, and the two picture sets, each
+    with the pictures of words in another language (NAME-LANG.png) apart, for that language's players."""
     common, normal, hd = [], [], []
+    packs = {}
+
+    def picture_pack(set_name, base, name):
+        lang = re.search(r'-([a-z]{2})\.png$', name)
+        return packs.setdefault(f'{set_name}-{lang.group(1)}', []) if lang else base
     hd_dir = os.path.join(assets, 'hd')
     pictures = []  # (pack, path in it, file)
     for root, dirs, files in os.walk(assets):
@@ -123,23 +129,23 @@ def asset_packs(assets, cache, smallest):
             path = os.path.join(root, name)
             rel = os.path.relpath(path, assets)
             if name.endswith('.png'):
-                pictures.append((normal, rel, path))
+                pictures.append((picture_pack('pictures', normal, name), rel, path))
                 # An hd device looks in hd/ first: a picture without an hd twin goes to it as it is.
                 if not os.path.isfile(os.path.join(hd_dir, rel)):
-                    pictures.append((hd, rel, path))
+                    pictures.append((picture_pack('pictures-hd', hd, name), rel, path))
             elif name.endswith(('.ogg', '.xml', '.conf')):
                 common.append((rel, open(path, 'rb').read()))
     if os.path.isdir(hd_dir):
         for name in sorted(os.listdir(hd_dir)):
             if name.endswith('.png'):
-                pictures.append((hd, 'hd/' + name, os.path.join(hd_dir, name)))
+                pictures.append((picture_pack('pictures-hd', hd, name), 'hd/' + name, os.path.join(hd_dir, name)))
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
         smaller = list(pool.map(lambda p: optimise_png(p[2], cache, smallest), pictures))
     for (into, rel, _), data in zip(pictures, smaller):
         into.append((rel, data))
     if not normal or not common:
         fail(f'{assets} holds no built assets')
-    return {'assets': common, 'pictures': normal, 'pictures-hd': hd}
+    return {'assets': common, 'pictures': normal, 'pictures-hd': hd, **packs}
 
 
 def compress(path):
@@ -282,9 +288,9 @@ def main():
     mib = 1024 * 1024
     for who, extra in (('English, normal pictures', ['pictures.pack']),
                        ('English, hd pictures', ['pictures-hd.pack']),
-                       ('Japanese, normal pictures', ['pictures.pack', 'font-ja.pack']),
-                       ('Japanese, hd pictures', ['pictures-hd.pack', 'font-ja.pack'])):
-        total = sum(sent(r) for r in first + [files[e] for e in extra])
+                       ('Japanese, normal pictures', ['pictures.pack', 'pictures-ja.pack', 'font-ja.pack']),
+                       ('Japanese, hd pictures', ['pictures-hd.pack', 'pictures-hd-ja.pack', 'font-ja.pack'])):
+        total = sum(sent(r) for r in first + [files[e] for e in extra if e in files])
         print(f'make-site: a first visit, {who}: {total / mib:.2f} MiB (brotli)')
     with open(a.record or os.path.join(a.build, 'site.json'), 'w') as f:
         json.dump({'version': version, 'files': files, 'first': first,

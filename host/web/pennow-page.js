@@ -128,8 +128,10 @@
     }
     return Math.min(w / 320, h / 480) > 1.25;
   }
-  var packs = ['assets', useHd() ? 'pictures-hd' : 'pictures', 'font-latin'];
-  if (lang === 'ja') packs.push('font-ja');
+  var pictures = useHd() ? 'pictures-hd' : 'pictures';
+  var packs = ['assets', pictures, 'font-latin'];
+  // Japanese players also get the pictures whose words are Japanese, and the Japanese face.
+  if (lang === 'ja') packs.push(pictures + '-ja', 'font-ja');
   var loads = {}; // name: [bytes so far, all of it]
   function sizeOf(name) { return SITE && SITE.sizes[name] ? SITE.sizes[name] : 0; }
   function progress(name, done) {
