@@ -92,6 +92,8 @@ public:
     void TalkNodeDelegateFinishFadeOut() override;
 
     void Save();
+    // What Save writes as the record's game state, by where the room is now.
+    int GetSavedGameState() const;
     void Load();
     void UpdateStatusBar(bool animate);
     void UpdateMaxCount();
