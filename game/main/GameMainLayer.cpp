@@ -615,6 +615,11 @@ bool GameMainLayer::tickEndingCover(float dt, int tag, bool in) {
     return a >= 1;
 }
 
+// A presentation that could not be made (its pictures missing) is left out; its step goes on.
+void GameMainLayer::AddEndingNode(engine::Node* node, int tag) {
+    if (node) addChild(node, 100, tag);
+}
+
 void GameMainLayer::RemoveTalk() {
     if (!m_talk) return;
     m_talk->removeFromParent();
@@ -654,7 +659,7 @@ void GameMainLayer::tickStateEnding(float dt) {
         m_subState = 4;
         break;
     case 4:
-        addChild(EndingNode1::create(), 100, kTagEnding1);
+        AddEndingNode(EndingNode1::create(), kTagEnding1);
         m_subState = 5;
         break;
     case 5: {
@@ -686,7 +691,7 @@ void GameMainLayer::tickStateEnding(float dt) {
         break;
     case 10:
         if (!CountDown(m_waitTime, dt)) break;
-        addChild(EndingNode2::create(), 100, kTagEnding2);
+        AddEndingNode(EndingNode2::create(), kTagEnding2);
         m_subState = 11;
         break;
     case 11: {
@@ -707,7 +712,7 @@ void GameMainLayer::tickStateEnding(float dt) {
         if (tickEndingCover(dt, kTagCoverEnding, false)) m_subState = 14;
         break;
     case 14:
-        addChild(EndingNode3::create(), 100, kTagEnding3);
+        AddEndingNode(EndingNode3::create(), kTagEnding3);
         m_subState = 15;
         break;
     case 15: {
@@ -717,7 +722,7 @@ void GameMainLayer::tickStateEnding(float dt) {
         break;
     }
     case 16:
-        addChild(EndingNode4::create(m_isResumeEndingWait), 100, kTagEnding4);
+        AddEndingNode(EndingNode4::create(m_isResumeEndingWait), kTagEnding4);
         removeChildByTag(kTagEnding3);
         m_subState = 17;
         break;

@@ -188,6 +188,7 @@ private:
 
     engine::Sprite* AddEndingCover(int tag);
     bool tickEndingCover(float dt, int tag, bool in);
+    void AddEndingNode(engine::Node* node, int tag);
     void RemoveTalk();
     void ResetForNewPlayThrough();
 
