@@ -9,19 +9,32 @@ namespace {
 using L = GameMainLayer;
 using R = SavedGameState::Rule;
 
+// clang-format off
 constexpr SavedGameState::Row kTable[] = {
-    {L::kStateNone, R::kResumed},          {L::kStateWaitFadeIn, R::kResumed},
-    {L::kStateInitOpening, R::kOpening},   {L::kStateOpening, R::kOpening},
-    {L::kStateGame, R::kFreePlay},         {L::kStateInitTalk, R::kMonthStart},
-    {L::kStateTalk, R::kMonthStart},       {L::kStateInitBeginMonth, R::kMonthStart},
-    {L::kStateBeginMonth, R::kMonthStart}, {L::kStateInitRemittance, R::kMonthStart},
-    {L::kStateRemittance, R::kRemittance}, {L::kStateInitTutorial, R::kFreePlay},
-    {L::kStateTutorial, R::kFreePlay},     {L::kStateInitEndMonth, R::kMonthEnd},
-    {L::kStateEndMonth, R::kMonthEnd},     {L::kStateInitMenu, R::kFreePlay},
-    {L::kStateMenu, R::kFreePlay},         {L::kStateInitAlbum, R::kFreePlay},
-    {L::kStateAlbum, R::kFreePlay},        {L::kStateInitShare, R::kFreePlay},
-    {L::kStateInitEnding, R::kEnding},     {L::kStateEnding, R::kEnding},
+    {L::kStateNone, R::kResumed},
+    {L::kStateWaitFadeIn, R::kResumed},
+    {L::kStateInitOpening, R::kOpening},
+    {L::kStateOpening, R::kOpening},
+    {L::kStateGame, R::kFreePlay},
+    {L::kStateInitTalk, R::kMonthStart},
+    {L::kStateTalk, R::kMonthStart},
+    {L::kStateInitBeginMonth, R::kMonthStart},
+    {L::kStateBeginMonth, R::kMonthStart},
+    {L::kStateInitRemittance, R::kMonthStart},
+    {L::kStateRemittance, R::kRemittance},
+    {L::kStateInitTutorial, R::kFreePlay},
+    {L::kStateTutorial, R::kFreePlay},
+    {L::kStateInitEndMonth, R::kMonthEnd},
+    {L::kStateEndMonth, R::kMonthEnd},
+    {L::kStateInitMenu, R::kFreePlay},
+    {L::kStateMenu, R::kFreePlay},
+    {L::kStateInitAlbum, R::kFreePlay},
+    {L::kStateAlbum, R::kFreePlay},
+    {L::kStateInitShare, R::kFreePlay},
+    {L::kStateInitEnding, R::kEnding},
+    {L::kStateEnding, R::kEnding},
 };
+// clang-format on
 
 } // namespace
 
