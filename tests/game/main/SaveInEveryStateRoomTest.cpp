@@ -255,7 +255,7 @@ TEST_F(SaveInEveryStateTest, AKillInAnyFrameOfABoughtItemsLandingKeepsTheItemIts
 // Pictures that go missing from some step of the ending on: every talk and presentation that
 // cannot be made is skipped, and the ending still ends in the new play-through's start.
 TEST_F(SaveInEveryStateTest, AnEndingWhosePicturesAreMissingGoesOnToItsEnd) {
-    const std::filesystem::path empty = dataDir().string() + "-no-pictures";
+    const std::filesystem::path empty = dataDir() / "no-pictures"; // goes with the data directory
     std::filesystem::create_directories(empty);
     for (int from : {0, 4, 10, 14, 16}) {
         SCOPED_TRACE(from);
@@ -282,7 +282,6 @@ TEST_F(SaveInEveryStateTest, AnEndingWhosePicturesAreMissingGoesOnToItsEnd) {
     }
     engine::FileUtils::shared()->setResourceRoot(PENNOW_ASSETS_DIR);
     engine::TextureCache::shared()->removeAllTextures();
-    std::filesystem::remove_all(empty);
 }
 
 } // namespace
