@@ -202,8 +202,12 @@ TEST_F(SaveInEveryStateTest, AKillInAnyFrameOfTheMonthsEndNeverOffersOrPaysItsBo
             player.Step();
             frames(1);
         }
+        const size_t floor = room->GetItems().size();
+        const int money = record()->m_money;
         room->EnterBackground();
         KillAndRestart();
+        EXPECT_EQ(room->GetItems().size(), floor) << "the floor as it was";
+        EXPECT_EQ(record()->m_money, money);
         ASSERT_GE(Until([&] { return room->GetState() != L::kStateWaitFadeIn; }), 0);
         if (room->GetState() == L::kStateGame) {
             // The player takes the nearest item at once; it reaches the bar before the month ends.
