@@ -1,11 +1,14 @@
 #include "commonlib/CAppInfoDownloadManager.h"
 
+#include "commonlib/CGetMD5.h"
 #include "commonlib/CSettingsBase.h"
 #include "commonlib/ContentCheck.h"
 #include "commonlib/ContentServer.h"
 #include "commonlib/GameClock.h"
 #include "commonlib/MyAPI.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/HttpResponse.h"
@@ -96,7 +99,7 @@ void CAppInfoDownloadManager::tickStateInitListDownload(float) {
 
 void CAppInfoDownloadManager::RequestDownload(const std::string& base, const std::string& name) {
     engine::HttpRequest* request = engine::HttpRequest::create();
-    request->setUrl(base + name);
+    request->setUrl(base + ContentCheck::PercentEncode(name));
     request->setTag(name);
     const uint32_t generation = m_generation;
     request->setResponseCallback(this, [this, generation](engine::HttpResponse* response) {
@@ -146,10 +149,10 @@ void CAppInfoDownloadManager::ReadInfo() {
             std::optional<std::string> index = TextOf(entry, "index");
             std::optional<std::string> storeId = TextOf(entry, "app_id_android");
             std::optional<std::string> md5 = TextOf(entry, "md5_normal");
-            // The index names a file and the store identifier goes into a link and a package
-            // name: an entry whose either is not a plain name is left out, as is one without them.
+            // The index names a file; the store identifier goes into a link, the store call and a
+            // package name, so it may have dots. An entry with either malformed is left out.
             if (!index || !storeId || !md5 || !ContentCheck::IsSafeName(*index) ||
-                !ContentCheck::IsSafeName(*storeId) || md5->size() > ContentCheck::kMaxNameLength)
+                !ContentCheck::IsStoreId(*storeId) || md5->size() > ContentCheck::kMaxNameLength)
                 continue;
             int32_t group = 0;
             if (const engine::PlistValue* g = entry.find("group_type")) {
@@ -159,6 +162,12 @@ void CAppInfoDownloadManager::ReadInfo() {
             m_appList.emplace_back(AppDownloadInfo::create(group, *index, *storeId, *md5));
         }
     }
+    // A refusal is forgotten once the list no longer holds that icon's digest.
+    std::erase_if(m_refusedIcons, [this](const std::pair<std::string, std::string>& refused) {
+        return std::none_of(m_appList.begin(), m_appList.end(), [&](const auto& app) {
+            return app->m_index == refused.first && app->m_md5 == refused.second;
+        });
+    });
 }
 
 void CAppInfoDownloadManager::tickStateInitDownload() {
@@ -207,7 +216,7 @@ void CAppInfoDownloadManager::tickStateSetDownloadQue(float dt) {
     // One download per icon per cycle, and none offline: a digest that still differs, or an
     // icon that keeps failing, waits for the next cycle.
     if (!m_cycleOnline || m_iconDownloaded || m_iconFailures >= kMaxIconFailures ||
-        !MyAPI::IsInternetConnection()) {
+        m_refusedIcons.count({app.m_index, app.m_md5}) || !MyAPI::IsInternetConnection()) {
         NextIcon();
         return;
     }
@@ -219,27 +228,46 @@ void CAppInfoDownloadManager::tickStateSetDownloadQue(float dt) {
 void CAppInfoDownloadManager::onHttpRequestCompletedStateDownload(engine::HttpResponse* response) {
     if (!m_outstandingIcons.empty()) m_outstandingIcons.erase(m_outstandingIcons.begin());
     const std::vector<char>& body = response->body();
-    std::string_view bytes(body.data(), body.size());
     std::string dir;
     GetDstPath(dir);
-    std::optional<std::pair<uint32_t, uint32_t>> size = ContentCheck::PngSize(bytes);
-    bool stored = false;
-    if (response->succeeded() && body.size() <= kMaxIconBytes && !dir.empty() &&
-        ContentCheck::IsSafeFileName(response->tag()) && ContentCheck::IsCompletePng(bytes) && size &&
-        size->first <= kMaxIconSide && size->second <= kMaxIconSide) {
-        stored = MyAPI::WriteFile(dir, response->tag(), body.data(), body.size());
-        // The next row shows the new picture, not the one the texture cache still holds.
-        if (stored)
-            if (engine::Texture2D* old =
-                    engine::TextureCache::shared()->textureForKey(dir + "/" + response->tag()))
-                engine::TextureCache::shared()->removeTexture(old);
-    }
-    if (stored) {
+    IconResult result = IconResult::kFailed;
+    if (response->succeeded() && !dir.empty() && ContentCheck::IsSafeFileName(response->tag()))
+        result = StoreIcon(dir, response->tag(), body);
+    if (result == IconResult::kStored) {
         m_iconDownloaded = true;
+    } else if (result == IconResult::kRefused && IsValid(m_iconCursor) &&
+               CGetMD5::HexOf(body.data(), body.size()) == m_appList[size_t(m_iconCursor)]->m_md5) {
+        const AppDownloadInfo& app = *m_appList[size_t(m_iconCursor)];
+        m_refusedIcons.emplace(app.m_index, app.m_md5);
     } else if (++m_iconFailures < kMaxIconFailures) {
         m_retryDelay = std::min(kMaxRetryDelay, kFirstRetryDelay * std::exp2(float(m_iconFailures - 1)));
     }
     if (m_outstandingIcons.empty()) m_state = kStateSetDownloadQue;
+}
+
+CAppInfoDownloadManager::IconResult CAppInfoDownloadManager::StoreIcon(const std::string& dir,
+                                                                       const std::string& name,
+                                                                       const std::vector<char>& body) {
+    std::string_view bytes(body.data(), body.size());
+    std::optional<std::pair<uint32_t, uint32_t>> size = ContentCheck::PngSize(bytes);
+    if (body.size() > kMaxIconBytes || !ContentCheck::IsCompletePng(bytes) || !size ||
+        size->first > kMaxIconSide || size->second > kMaxIconSide)
+        return IconResult::kRefused;
+    // Decoded by the loader that will draw it, from a file beside the cached one.
+    const std::string path = dir + "/" + name, part = path + ".part";
+    if (!MyAPI::WriteFile(dir, name + ".part", body.data(), body.size())) return IconResult::kFailed;
+    if (!engine::Image::load(part)) {
+        engine::FileUtils::removeFile(part);
+        return IconResult::kRefused;
+    }
+    if (!engine::FileUtils::renameFile(part, path)) {
+        engine::FileUtils::removeFile(part);
+        return IconResult::kFailed;
+    }
+    // The next row shows the new picture, not the one the texture cache still holds.
+    if (engine::Texture2D* old = engine::TextureCache::shared()->textureForKey(path))
+        engine::TextureCache::shared()->removeTexture(old);
+    return IconResult::kStored;
 }
 
 void CAppInfoDownloadManager::GetAppInfoIndex(std::vector<int>& out, bool excludeInstalled,
@@ -275,7 +303,7 @@ void CAppInfoDownloadManager::GetAppURL(int i, std::string& out) const {
     if (!IsValid(i)) return;
     std::string format;
     MyAPI::GetAppStoreLinkFormat(0, format);
-    out = MyAPI::FormatOneString(format, m_appList[size_t(i)]->m_storeId);
+    out = MyAPI::FormatOneString(format, ContentCheck::PercentEncode(m_appList[size_t(i)]->m_storeId));
 }
 
 void CAppInfoDownloadManager::GetAppInfo(int i, std::string& index, std::string& storeId) const {

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,9 +38,9 @@ public:
     // Apps read from both lists together; the rest are ignored.
     static constexpr size_t kMaxApps = 256;
     static constexpr size_t kMaxListBytes = 256 * 1024;
-    static constexpr size_t kMaxIconBytes = 256 * 1024;
-    // An icon larger than this on either side is neither stored nor shown.
-    static constexpr uint32_t kMaxIconSide = 256;
+    // What a real store icon can be; a larger one is neither stored nor shown.
+    static constexpr size_t kMaxIconBytes = 1024 * 1024;
+    static constexpr uint32_t kMaxIconSide = 1024;
     // A failing icon is tried this often in a cycle, waiting 1 s, then twice as long each time.
     static constexpr int kMaxIconFailures = 3;
     static constexpr float kFirstRetryDelay = 1, kMaxRetryDelay = 60;
@@ -80,6 +82,10 @@ private:
     void onHttpRequestCompletedStateDownload(engine::HttpResponse* response);
 
     void RequestDownload(const std::string& base, const std::string& name);
+    // kRefused: the bytes are not an icon the row can draw (too large, cut off, undecodable),
+    // and nothing is written. kFailed: it could not be written.
+    enum class IconResult { kStored, kRefused, kFailed };
+    IconResult StoreIcon(const std::string& dir, const std::string& name, const std::vector<char>& body);
     void ReadInfo();
     void NextIcon();
     bool IsValid(int i) const { return i >= 0 && size_t(i) < m_appList.size(); }
@@ -99,4 +105,7 @@ private:
     bool m_iconDownloaded = false;
     int m_iconFailures = 0;
     float m_retryDelay = 0;
+    // (index, digest) of icons the server sent as the list describes them but that were refused:
+    // the same bytes would come again, so they are not asked for until the list's digest changes.
+    std::set<std::pair<std::string, std::string>> m_refusedIcons;
 };

@@ -26,6 +26,20 @@ bool IsNameChar(char c) {
     return (u < 0x80 && std::isalnum(u)) || c == '_' || c == '-';
 }
 
+// Parts of name characters joined by single dots, each part at most `maxPart` long.
+bool IsDottedName(std::string_view name, size_t maxPart) {
+    size_t start = 0;
+    while (true) {
+        size_t dot = name.find('.', start);
+        std::string_view part = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (part.empty() || part.size() > maxPart) return false;
+        for (char c : part)
+            if (!IsNameChar(c)) return false;
+        if (dot == std::string_view::npos) return true;
+        start = dot + 1;
+    }
+}
+
 } // namespace
 
 bool ContentCheck::IsSafeName(std::string_view name) {
@@ -36,17 +50,28 @@ bool ContentCheck::IsSafeName(std::string_view name) {
 }
 
 bool ContentCheck::IsSafeFileName(std::string_view name) {
-    if (name.empty() || name.size() > 2 * kMaxNameLength) return false;
-    size_t start = 0;
-    while (true) {
-        size_t dot = name.find('.', start);
-        std::string_view part = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (part.empty() || part.size() > kMaxNameLength) return false;
-        for (char c : part)
-            if (!IsNameChar(c)) return false;
-        if (dot == std::string_view::npos) return true;
-        start = dot + 1;
+    return !name.empty() && name.size() <= 2 * kMaxNameLength && IsDottedName(name, kMaxNameLength);
+}
+
+bool ContentCheck::IsStoreId(std::string_view id) {
+    return !id.empty() && id.size() <= kMaxStoreIdLength && IsDottedName(id, kMaxStoreIdLength);
+}
+
+std::string ContentCheck::PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x80 && std::isalnum(u)) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0x0f];
+        }
     }
+    return out;
 }
 
 bool ContentCheck::ReadBool(const engine::PlistValue& value) {

@@ -19,6 +19,12 @@ public:
     static bool IsSafeName(std::string_view name);
     // Safe names joined by single dots ("app_info_list.txt"): no slash, no "..", no leading dot.
     static bool IsSafeFileName(std::string_view name);
+    // A store identifier ("app_id_android"), package style: letters, digits, "_" and "-" in
+    // parts joined by single dots, 1 to kMaxStoreIdLength characters in all.
+    static constexpr size_t kMaxStoreIdLength = 128;
+    static bool IsStoreId(std::string_view id);
+    // `text` for a URL: every byte but letters, digits, "-", ".", "_" and "~" as %XX.
+    static std::string PercentEncode(std::string_view text);
 
     // A scalar read as a boolean: false for an empty text, "0" or "false", true otherwise.
     static bool ReadBool(const engine::PlistValue& value);

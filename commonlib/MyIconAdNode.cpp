@@ -1,7 +1,6 @@
 #include "commonlib/MyIconAdNode.h"
 
 #include "commonlib/CAppInfoDownloadManager.h"
-#include "commonlib/CSettingsBase.h"
 #include "commonlib/ContentCheck.h"
 #include "commonlib/DesignPoint.h"
 #include "commonlib/GameRandom.h"
@@ -39,8 +38,6 @@ void MyIconAdNode::ClearIcons() {
 void MyIconAdNode::UpdateIcon() {
     ClearIcons();
     if (!MyAPI::IsInternetConnection()) return;
-    // The ad settings can switch icon ads off: the game's own row goes with the host's.
-    if (CSettingsBase::Instance() && !CSettingsBase::Instance()->m_enableIconAd) return;
     CAppInfoDownloadManager* apps = CAppInfoDownloadManager::sharedAppInfoDownloadManager();
     std::vector<int> candidates;
     apps->GetEnableAppInfoIndex(candidates, m_groupType);
@@ -91,7 +88,7 @@ void MyIconAdNode::ToucheBegan(engine::TouchSet* touches) {
 
 void MyIconAdNode::ToucheEnded(engine::TouchSet* touches) {
     if (!touches) {
-        touchesCancelled(nullptr);
+        CancelCapture(nullptr);
         return;
     }
     engine::Touch* touch = GetTouch(touches, false);
@@ -103,10 +100,10 @@ void MyIconAdNode::ToucheEnded(engine::TouchSet* touches) {
         ReleasePressedSprite();
         m_pressed = nullptr;
     }
-    touchesEnded(touches);
+    EndCapture(touches);
 }
 
-void MyIconAdNode::touchesCancelled(engine::TouchSet* touches) {
+void MyIconAdNode::CancelCapture(engine::TouchSet* touches) {
     if (IsCapturedIn(touches)) m_pressed = nullptr;
-    NodeTouch::touchesCancelled(touches);
+    NodeTouch::CancelCapture(touches);
 }

@@ -23,7 +23,7 @@ public:
     void ToucheBegan(engine::TouchSet* touches);
     // A null set cancels a press without opening anything.
     void ToucheEnded(engine::TouchSet* touches);
-    void touchesCancelled(engine::TouchSet* touches) override;
+    void CancelCapture(engine::TouchSet* touches) override;
 
     const std::vector<engine::RefPtr<MyIconAdNodeInfo>>& GetIconInfos() const { return m_infos; }
 

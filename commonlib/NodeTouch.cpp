@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-void NodeTouch::touchesEnded(engine::TouchSet* touches) {
+void NodeTouch::EndCapture(engine::TouchSet* touches) {
     if (touches && std::find(touches->begin(), touches->end(), m_touch) != touches->end()) m_touch = nullptr;
 }
 
@@ -13,7 +13,7 @@ bool NodeTouch::IsCapturedIn(const engine::TouchSet* touches) const {
     return m_touch && std::find(touches->begin(), touches->end(), m_touch) != touches->end();
 }
 
-void NodeTouch::touchesCancelled(engine::TouchSet* touches) {
+void NodeTouch::CancelCapture(engine::TouchSet* touches) {
     if (!IsCapturedIn(touches)) return;
     ReleasePressedSprite();
     m_touch = nullptr;

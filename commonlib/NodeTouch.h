@@ -1,9 +1,11 @@
 // The one-touch capture for plain nodes that get touches forwarded by their layer, with the sprite
 // the captured touch holds down.
 //
-// A cancelled touch (the system took it: a call, a gesture) releases the capture and the held
-// sprite without firing anything; touchesEnded is never called for it. A subclass with presses of
-// its own overrides touchesCancelled, drops them when IsCapturedIn(touches), then calls this one.
+// EndCapture and CancelCapture are the capture's own bookkeeping, named apart from the forwarded
+// TouchesEnded / TouchesCancelled of ForwardedTouches so that the one cannot be called for the
+// other. A cancelled touch (the system took it: a call, a gesture) releases the capture and the held
+// sprite without firing anything. A subclass with presses of its own overrides CancelCapture, drops
+// them when IsCapturedIn(touches), then calls this one.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -17,10 +19,10 @@ class Sprite;
 class NodeTouch : public engine::Node {
 public:
     // Releases the captured touch if it is in the set.
-    virtual void touchesEnded(engine::TouchSet* touches);
+    virtual void EndCapture(engine::TouchSet* touches);
     // Releases the captured touch and the held sprite, without firing, when the captured touch
     // is in the set; a null set cancels whatever is held.
-    virtual void touchesCancelled(engine::TouchSet* touches);
+    virtual void CancelCapture(engine::TouchSet* touches);
     virtual engine::Touch* GetTouch(engine::TouchSet* touches, bool allowNew);
     void ClearTouchCache() { m_touch = nullptr; }
     engine::Touch* GetCapturedTouch() const { return m_touch; }

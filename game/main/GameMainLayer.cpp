@@ -779,57 +779,42 @@ void GameMainLayer::ResetForNewPlayThrough() {
 
 // --- touches ---
 
+// Who takes the touches in the current state, in the order they get them: the layer's own handlers
+// of the Game and pop-up states, or the nodes it forwards them to.
+GameMainLayer::TouchTargets GameMainLayer::GetTouchTargets() {
+    switch (m_state) {
+    case kStateGame: return {&m_gameTouches};
+    case kStateOpening: return {m_opening};
+    case kStateTalk: return {m_talk};
+    case kStateEnding: // the ending's talk, then its presentations that take touches, each if present
+        return {m_talk, GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3), GetEndingTouches(kTagEnding4)};
+    case kStateRemittance: return {m_remittance};
+    case kStateTutorial: return {m_tutorial};
+    case kStateMenu:
+    case kStateAlbum: return {&m_popupTouches};
+    default: return {};
+    }
+}
+
+ForwardedTouches* GameMainLayer::GetEndingTouches(int tag) const {
+    return dynamic_cast<ForwardedTouches*>(getChildByTag(tag));
+}
+
+void GameMainLayer::ForwardTouches(engine::TouchSet* touches, void (ForwardedTouches::*phase)(engine::TouchSet*)) {
+    for (ForwardedTouches* target : GetTouchTargets())
+        if (target) (target->*phase)(touches);
+}
+
 void GameMainLayer::touchesBegan(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame)
-        TouchesBeganStateGame(touches);
-    else if (m_state == kStateOpening && m_opening)
-        m_opening->TouchesBegan(touches);
-    else if (m_state == kStateTalk && m_talk)
-        m_talk->TouchesBegan(touches);
-    else if (m_state == kStateEnding)
-        TouchesBeganStateEnding(touches);
-    else if (m_state == kStateRemittance && m_remittance)
-        m_remittance->TouchesBegan(touches);
-    else if (m_state == kStateTutorial && m_tutorial)
-        m_tutorial->TouchesBegan(touches);
-    else if (m_state == kStateMenu || m_state == kStateAlbum)
-        TouchesBeganStatePopup(touches);
+    ForwardTouches(touches, &ForwardedTouches::TouchesBegan);
 }
 
 void GameMainLayer::touchesMoved(engine::TouchSet* touches, engine::Event*) {
-    if (m_state == kStateGame)
-        TouchesMovedStateGame(touches);
-    else if (m_state == kStateOpening && m_opening)
-        m_opening->TouchesMoved(touches);
-    else if (m_state == kStateTalk && m_talk)
-        m_talk->TouchesMoved(touches);
-    else if (m_state == kStateEnding)
-        TouchesMovedStateEnding(touches);
-    else if (m_state == kStateRemittance && m_remittance)
-        m_remittance->TouchesMoved(touches);
-    else if (m_state == kStateTutorial && m_tutorial)
-        m_tutorial->TouchesMoved(touches);
-    else if (m_state == kStateMenu || m_state == kStateAlbum)
-        TouchesMovedStatePopup(touches);
+    ForwardTouches(touches, &ForwardedTouches::TouchesMoved);
 }
 
 void GameMainLayer::touchesEnded(engine::TouchSet* touches, engine::Event* event) {
-    if (touches) {
-        if (m_state == kStateGame)
-            TouchesEndedStateGame(touches);
-        else if (m_state == kStateOpening && m_opening)
-            m_opening->TouchesEnded(touches);
-        else if (m_state == kStateTalk && m_talk)
-            m_talk->TouchesEnded(touches);
-        else if (m_state == kStateEnding)
-            TouchesEndedStateEnding(touches);
-        else if (m_state == kStateRemittance && m_remittance)
-            m_remittance->TouchesEnded(touches);
-        else if (m_state == kStateTutorial && m_tutorial)
-            m_tutorial->TouchesEnded(touches);
-        else if (m_state == kStateMenu || m_state == kStateAlbum)
-            TouchesEndedStatePopup(touches);
-    }
+    if (touches) ForwardTouches(touches, &ForwardedTouches::TouchesEnded);
     LayerBase::touchesEnded(touches, event);
 }
 
@@ -846,37 +831,14 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
         if (m_album) m_album->TouchCancel();
         if (m_iconAdNode) m_iconAdNode->ToucheEnded(nullptr);
     }
-    // The letter's and the tutorial's buttons hold touches of their own.
-    if (m_remittance) m_remittance->TouchesCancelled(touches);
-    if (m_tutorial) m_tutorial->TouchesCancelled(touches);
-    if (m_opening) m_opening->TouchesCancelled(touches);
-    if (m_talk) m_talk->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesCancelled(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesCancelled(touches);
+    // Every forwarded node that exists, whatever the state: the letter's and the tutorial's buttons,
+    // among others, hold touches of their own.
+    const std::array<ForwardedTouches*, 7> nodes{m_remittance, m_tutorial, m_opening, m_talk,
+                                                 GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3),
+                                                 GetEndingTouches(kTagEnding4)};
+    for (ForwardedTouches* node : nodes)
+        if (node) node->TouchesCancelled(touches);
     LayerBase::touchesCancelled(touches, event);
-}
-
-// The ending's talk, then its presentations that take touches, each if present.
-void GameMainLayer::TouchesBeganStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesBegan(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesBegan(touches);
-}
-
-void GameMainLayer::TouchesMovedStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesMoved(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesMoved(touches);
-}
-
-void GameMainLayer::TouchesEndedStateEnding(engine::TouchSet* touches) {
-    if (m_talk) m_talk->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2))) node->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3))) node->TouchesEnded(touches);
-    if (auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4))) node->TouchesEnded(touches);
 }
 
 EndingNode4* GameMainLayer::GetLastPage() const {
@@ -1137,114 +1099,8 @@ void GameMainLayer::UpdateEventCharInfo() {
     });
 }
 
-namespace {
-
-struct DepthEntry {
-    float key;
-    size_t index; // in the order the floor lists them: ties keep it
-    ItemInfoBase* item;
-    EventCharInfo* visitor;
-    const engine::Node* Sprite() const {
-        return item ? static_cast<const engine::Node*>(item->GetSprite()) : visitor->GetSprite();
-    }
-};
-
-// True when re-giving every entry z 100 and then z 0 in order would leave each parent's children in
-// the order they already have: the entries of that parent are the last children of z 0, in order.
-bool IsDepthOrderCurrent(const std::vector<DepthEntry>& sorted) {
-    std::vector<const engine::Node*> parents;
-    for (const DepthEntry& e : sorted) {
-        if (e.item && e.item->GetState() == ItemInfoBase::kStateDestroy) continue; // keeps its own z
-        const engine::Node* parent = e.Sprite()->getParent();
-        if (!parent) continue;
-        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
-    }
-    for (const engine::Node* parent : parents) {
-        const std::vector<engine::Node*>& children = parent->getChildren();
-        auto end = std::find_if(children.begin(), children.end(),
-                                [](const engine::Node* c) { return c->getZOrder() > 0; });
-        size_t count = 0;
-        for (const DepthEntry& e : sorted)
-            if (e.Sprite()->getParent() == parent &&
-                !(e.item && e.item->GetState() == ItemInfoBase::kStateDestroy))
-                ++count;
-        if (size_t(end - children.begin()) < count) return false;
-        auto it = end - std::ptrdiff_t(count);
-        for (const DepthEntry& e : sorted) {
-            if (e.Sprite()->getParent() != parent ||
-                (e.item && e.item->GetState() == ItemInfoBase::kStateDestroy))
-                continue;
-            if (*it != e.Sprite() || (*it)->getZOrder() != 0) return false;
-            ++it;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 void GameMainLayer::UpdateItemInfoZOrder() {
-    // Kept between calls so that a tick allocates nothing.
-    static std::vector<DepthEntry> entries;
-    static std::vector<DepthEntry> sorted;
-    entries.clear();
-    for (auto& item : m_itemInfoArray) {
-        float key = 999;
-        if (item->IsStateIdle())
-            key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
-        entries.push_back({key, entries.size(), item.get(), nullptr});
-    }
-    for (auto& visitor : m_eventCharInfoArray)
-        entries.push_back({kDesignHeight - visitor->GetPosition().y, entries.size(), nullptr, visitor.get()});
-    // The index makes the order total, so any sort gives what a stable sort by key would. Starting
-    // from last tick's order, which has seldom changed, an insertion sort is a single pass.
-    if (m_depthOrder.size() != entries.size()) {
-        m_depthOrder.resize(entries.size());
-        for (size_t i = 0; i < m_depthOrder.size(); ++i)
-            m_depthOrder[i] = uint32_t(i);
-    }
-    auto before = [](const DepthEntry& a, const DepthEntry& b) {
-        return a.key < b.key || (a.key == b.key && a.index < b.index);
-    };
-    for (size_t i = 1; i < m_depthOrder.size(); ++i) {
-        uint32_t moving = m_depthOrder[i];
-        size_t j = i;
-        for (; j > 0 && before(entries[moving], entries[m_depthOrder[j - 1]]); --j)
-            m_depthOrder[j] = m_depthOrder[j - 1];
-        m_depthOrder[j] = moving;
-    }
-    sorted.clear();
-    for (uint32_t i : m_depthOrder)
-        sorted.push_back(entries[i]);
-    // Every tick asks for the order; moving each sprite through its batch's list is the costly part,
-    // and the order seldom changes. Checking it needs the batches' lists, so a check that found it
-    // current is remembered with what it saw: the same entries under unchanged lists are current.
-    static std::vector<DepthSeen> seen;
-    seen.clear();
-    for (const DepthEntry& e : sorted) {
-        const engine::Node* sprite = e.Sprite();
-        const engine::Node* parent = sprite->getParent();
-        seen.push_back({sprite, e.item && e.item->GetState() == ItemInfoBase::kStateDestroy, parent,
-                        parent ? parent->getChildrenVersion() : 0});
-    }
-    if (seen == m_depthSeen) return;
-    if (IsDepthOrderCurrent(sorted)) {
-        m_depthSeen.swap(seen);
-        return;
-    }
-    m_depthSeen.clear();
-    for (const DepthEntry& e : sorted) {
-        if (e.item)
-            e.item->SetZOrder(100);
-        else
-            e.visitor->SetZOrder(100);
-    }
-    for (const DepthEntry& e : sorted) {
-        if (e.item)
-            e.item->SetZOrder(0);
-        else
-            e.visitor->SetZOrder(0);
-    }
+    m_floorDepth.Update(m_itemInfoArray, m_eventCharInfoArray);
 }
 
 void GameMainLayer::tickSerif(float dt) {
@@ -1277,8 +1133,7 @@ void GameMainLayer::tickAdView(float dt) {
 void GameMainLayer::ShowIconAdView(bool show) {
     bool value = show && MyAPI::IsInternetConnection();
     if (m_iconAdNode) {
-        // Icon ads switched off by the ad settings hide the game's own row as well as the host's.
-        m_iconAdNode->setVisible(value && m_settings->m_enableIconAd);
+        m_iconAdNode->setVisible(value);
         if (!value) m_iconAdNode->ToucheEnded(nullptr);
     }
     MyAPI::ShowHideIconAdView(m_iconAdViewId, value);

@@ -4,13 +4,16 @@
 // pop-ups, sharing and the ending. It saves the game record when the app leaves and resumes it.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "commonlib/LayerBase.h"
 #include "commonlib/TimeCountUtil.h"
 #include "engine/nodes/Scene.h"
+#include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoDelegate.h"
 #include "game/main/MainButtonNodeDelegate.h"
 #include "game/story/TalkNodeDelegate.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,13 +181,36 @@ private:
     void TouchesBeganStateGame(engine::TouchSet* touches);
     void TouchesMovedStateGame(engine::TouchSet* touches);
     void TouchesEndedStateGame(engine::TouchSet* touches);
-    void TouchesBeganStateEnding(engine::TouchSet* touches);
-    void TouchesMovedStateEnding(engine::TouchSet* touches);
-    void TouchesEndedStateEnding(engine::TouchSet* touches);
     bool IsLastPageWaiting() const;
     void TouchesBeganStatePopup(engine::TouchSet* touches);
     void TouchesMovedStatePopup(engine::TouchSet* touches);
     void TouchesEndedStatePopup(engine::TouchSet* touches);
+
+    // The layer's own touch handlers of one state, as a target beside the nodes it forwards to.
+    // Its presses are cancelled by touchesCancelled itself.
+    class OwnTouches final : public ForwardedTouches {
+    public:
+        using Handler = void (GameMainLayer::*)(engine::TouchSet*);
+        OwnTouches(GameMainLayer* layer, Handler began, Handler moved, Handler ended)
+            : m_layer(layer), m_began(began), m_moved(moved), m_ended(ended) {}
+        void TouchesBegan(engine::TouchSet* touches) override { (m_layer->*m_began)(touches); }
+        void TouchesMoved(engine::TouchSet* touches) override { (m_layer->*m_moved)(touches); }
+        void TouchesEnded(engine::TouchSet* touches) override { (m_layer->*m_ended)(touches); }
+        void TouchesCancelled(engine::TouchSet*) override {}
+
+    private:
+        GameMainLayer* m_layer;
+        Handler m_began, m_moved, m_ended;
+    };
+    // At most four take one state's touches (the ending's talk and three presentations).
+    using TouchTargets = std::array<ForwardedTouches*, 4>;
+    TouchTargets GetTouchTargets();
+    ForwardedTouches* GetEndingTouches(int tag) const;
+    void ForwardTouches(engine::TouchSet* touches, void (ForwardedTouches::*phase)(engine::TouchSet*));
+    OwnTouches m_gameTouches{this, &GameMainLayer::TouchesBeganStateGame, &GameMainLayer::TouchesMovedStateGame,
+                             &GameMainLayer::TouchesEndedStateGame};
+    OwnTouches m_popupTouches{this, &GameMainLayer::TouchesBeganStatePopup, &GameMainLayer::TouchesMovedStatePopup,
+                              &GameMainLayer::TouchesEndedStatePopup};
 
     engine::Sprite* AddEndingCover(int tag);
     bool tickEndingCover(float dt, int tag, bool in);
@@ -220,18 +246,7 @@ private:
     AlbumNode* m_album = nullptr;
     std::vector<engine::RefPtr<ItemInfoBase>> m_itemInfoArray;
     std::vector<engine::RefPtr<EventCharInfo>> m_eventCharInfoArray;
-    // The floor's last depth order, as indices into the items, then the visitors.
-    std::vector<uint32_t> m_depthOrder;
-    // What the last depth check that found the order current saw: each entry's sprite, whether it
-    // was left out, and its parent with the parent's children version.
-    struct DepthSeen {
-        const engine::Node* sprite;
-        bool leftOut;
-        const engine::Node* parent;
-        uint64_t parentVersion;
-        bool operator==(const DepthSeen&) const = default;
-    };
-    std::vector<DepthSeen> m_depthSeen;
+    FloorDepthOrder m_floorDepth;
     std::string m_screenShotName;
     bool m_isInitPopup = false;
     bool m_isEnableTapItem = true;

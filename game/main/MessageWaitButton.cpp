@@ -90,5 +90,5 @@ void MessageWaitButton::TouchesEnded(engine::TouchSet* touches) {
             }
         }
     }
-    NodeTouch::touchesEnded(touches);
+    NodeTouch::EndCapture(touches);
 }

@@ -33,7 +33,7 @@ public:
     // Also releases the captured touch, in every state.
     void TouchesEnded(engine::TouchSet* touches);
     // Releases the press in every state; never counts as a tap.
-    void TouchesCancelled(engine::TouchSet* touches) { touchesCancelled(touches); }
+    void TouchesCancelled(engine::TouchSet* touches) { CancelCapture(touches); }
 
     int GetState() const { return m_state; }
     const engine::Sprite* GetButton() const { return m_button; }

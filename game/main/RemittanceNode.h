@@ -4,6 +4,7 @@
 // Depends on the engine's sprites and actions, TextDrawNode, MessageWaitButton and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteBatchNode.h"
@@ -11,7 +12,7 @@
 
 class TextDrawNode;
 
-class RemittanceNode : public engine::Node {
+class RemittanceNode : public engine::Node, public ForwardedTouches {
 public:
     enum State : int {
         kStateIdle = 0,
@@ -37,11 +38,11 @@ public:
     void Destroy();
 
     // Only while the letter is shown, and only to its button.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases the tap button's press, in every state, without tapping it.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     const engine::SpriteBatchNode* GetBatch() const { return m_batch; }

@@ -4,13 +4,14 @@
 // Depends on the engine's sprites, labels and actions, MessageWaitButton and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/main/MessageWaitButton.h"
 
-class TutorialNode : public engine::Node {
+class TutorialNode : public engine::Node, public ForwardedTouches {
 public:
     enum State : int {
         kStateIdle = 0,
@@ -27,11 +28,11 @@ public:
     bool IsWaitDelete() const { return m_state == kStateWaitDelete; }
 
     // Only while the hint waits for its tap, and only to its button.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases the tap button's press, in every state, without tapping it.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     const engine::SpriteBatchNode* GetBatch() const { return m_batch; }

@@ -4,6 +4,7 @@
 // Depends on TextDrawNode, MessageWaitButton and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
@@ -12,7 +13,7 @@
 class TextDrawNode;
 class MessageWaitButton;
 
-class EndingNode2 : public engine::Node {
+class EndingNode2 : public engine::Node, public ForwardedTouches {
 public:
     enum State : int {
         kStateIdle = 0,
@@ -33,11 +34,11 @@ public:
     bool IsStateIdle() const { return m_state == kStateIdle; }
 
     // While the text shows, to its wait button.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases the wait button's press without tapping it.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     int GetStep() const { return m_step; }

@@ -5,6 +5,7 @@
 // Depends on TalkNodeChar, TalkNodeSerif, CharInfoDefine and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
@@ -13,7 +14,7 @@
 
 class TalkNodeSerif;
 
-class EndingNode3 : public engine::Node {
+class EndingNode3 : public engine::Node, public ForwardedTouches {
 public:
     enum State : int {
         kStateIdle = 0,
@@ -36,11 +37,11 @@ public:
     bool IsStateIdle() const { return m_state == kStateIdle; }
 
     // To the bubble on stage, if any.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases the bubble's wait button without going on.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     int GetStep() const { return m_step; }

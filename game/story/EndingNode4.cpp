@@ -250,12 +250,12 @@ void EndingNode4::TouchesMoved(engine::TouchSet* touches) {
 
 void EndingNode4::TouchesEnded(engine::TouchSet* touches) {
     if (m_state == kStateShowSerif) TouchesEndedStateShowSerif(touches);
-    NodeTouch::touchesEnded(touches);
+    NodeTouch::EndCapture(touches);
 }
 
 void EndingNode4::TouchesCancelled(engine::TouchSet* touches) {
     if (IsCapturedIn(touches)) ReleaseButton();
-    NodeTouch::touchesCancelled(touches);
+    NodeTouch::CancelCapture(touches);
 }
 
 void EndingNode4::TouchesBeganStateShowSerif(engine::TouchSet* touches) {

@@ -6,13 +6,14 @@
 // Depends on SerifNode, NodeTouch and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "commonlib/NodeTouch.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 
 class SerifNode;
 
-class EndingNode4 : public NodeTouch {
+class EndingNode4 : public NodeTouch, public ForwardedTouches {
 public:
     enum State : int {
         kStateIdle = 0,
@@ -32,11 +33,11 @@ public:
     // Once the continue button is there (also while the page fades out after it).
     bool IsStateWaitInput() const { return m_continueButton != nullptr; }
 
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // The system took the touch away: the pressed button is released and nothing fires.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     int GetStep() const { return m_step; }

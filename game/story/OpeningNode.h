@@ -6,6 +6,7 @@
 // Depends on TextDrawNode, SerifNode, MessageWaitButton, NodeTouch and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "commonlib/NodeTouch.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
@@ -14,7 +15,7 @@ class TextDrawNode;
 class SerifNode;
 class MessageWaitButton;
 
-class OpeningNode : public NodeTouch {
+class OpeningNode : public NodeTouch, public ForwardedTouches {
 public:
     enum State : int {
         kStateInitScene1 = 1,
@@ -32,11 +33,11 @@ public:
     bool IsWaitDelete() const { return m_state == kStateWaitDelete; }
 
     // Both scenes hand their touches to the wait button, when there is one.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases the wait button's press without tapping it.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     int GetState() const { return m_state; }
     int GetStep() const { return m_step; }

@@ -6,6 +6,7 @@
 // Depends on TalkNodeChar, TalkNodeSerif, the event records, TalkScript and MyAPI.
 #pragma once
 
+#include "commonlib/ForwardedTouches.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
@@ -20,7 +21,7 @@
 
 class TalkNodeSerif;
 
-class TalkNode : public engine::Node {
+class TalkNode : public engine::Node, public ForwardedTouches {
 public:
     enum State : int {
         kStateNone = 0,
@@ -43,11 +44,11 @@ public:
     bool IsWaitDelete() const { return m_state == kStateWaitDelete; }
 
     // Only during the talk and while a line waits; otherwise ignored. No touch skips a talk.
-    void TouchesBegan(engine::TouchSet* touches);
-    void TouchesMoved(engine::TouchSet* touches);
-    void TouchesEnded(engine::TouchSet* touches);
+    void TouchesBegan(engine::TouchSet* touches) override;
+    void TouchesMoved(engine::TouchSet* touches) override;
+    void TouchesEnded(engine::TouchSet* touches) override;
     // Releases a press on a line's button without going on.
-    void TouchesCancelled(engine::TouchSet* touches);
+    void TouchesCancelled(engine::TouchSet* touches) override;
 
     // Queue builders; each appends one record.
     void AddTalkEventInfoShowChar(int charId, int faceType);

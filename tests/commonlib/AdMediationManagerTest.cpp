@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,30 +115,38 @@ TEST_F(AdMediationTest, EntriesWithUnsafeNamesOrIndicesAreSkipped) {
     EXPECT_EQ(ads.GetRandomRotationTable(), (std::vector<int32_t>{0, 1, 1}));
 }
 
-TEST_F(AdMediationTest, RatesAreCappedAndNonsenseCountsAsZero) {
+TEST_F(AdMediationTest, LargeRatesKeepTheirRatioAndNonsenseCountsAsZero) {
+    // Two banners and two pop-up types with these rates; the first one's share of the draws.
     struct Case {
-        const char* rate;
-        int64_t weight;
+        const char* first;
+        const char* second;
+        double share;
     } cases[] = {
-        {"-5", 0},
-        {"0", 0},
-        {"7", 7},
-        {"10000", 10000},
-        {"2000000000", 10000},
-        {"99999999999999999999999", 0},
+        {"-5", "1", 0.0},
+        {"0", "1", 0.0},
+        {"7", "1", 7.0 / 8},
+        {"30000", "10000", 0.75},
+        {"2000000000", "1000000000", 2.0 / 3},
+        {"99999999999999999999999", "1", 0.0},
+    };
+    auto share = [](const std::vector<int32_t>& table, int32_t first) {
+        return double(std::count(table.begin(), table.end(), first)) / double(table.size());
     };
     for (const Case& c : cases) {
         AdMediationManager fresh;
-        WriteAt(caches + "/test_ad_info.plist", Plist(Root({Entry("0", "bannerA", c.rate)}) +
-                                                      "<key>popupAd</key><array><dict><key>type</key>"
-                                                      "<integer>4</integer><key>rate</key><integer>" +
-                                                      c.rate + "</integer></dict></array>"));
+        WriteAt(caches + "/test_ad_info.plist",
+                Plist(Root({Entry("0", "bannerA", c.first), Entry("1", "bannerB", c.second)}) +
+                      "<key>popupAd</key><array><dict><key>type</key><integer>4</integer><key>rate</key>"
+                      "<integer>" +
+                      c.first +
+                      "</integer></dict><dict><key>type</key><integer>5</integer><key>rate</key><integer>" +
+                      c.second + "</integer></dict></array>"));
         online = false;
         fresh.Init();
         fresh.tick(0);
         fresh.tick(0);
-        EXPECT_EQ(int64_t(fresh.GetRandomRotationTable().size()), c.weight) << c.rate;
-        EXPECT_EQ(int64_t(fresh.GetPopupTypeTable().size()), c.weight) << c.rate;
+        EXPECT_NEAR(share(fresh.GetRandomRotationTable(), 0), c.share, 1e-6) << c.first << ":" << c.second;
+        EXPECT_NEAR(share(fresh.GetPopupTypeTable(), 4), c.share, 1e-6) << c.first << ":" << c.second;
     }
 }
 

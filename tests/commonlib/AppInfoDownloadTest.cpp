@@ -1,8 +1,10 @@
 // The app-info download: both lists in order, the icon checks against the lists' digests, the
-// rules for failing and stale icons, restarts, and what ends up in the caches directory.
+// rules for failing, stale and refused icons, store identifiers, restarts, and what ends up in
+// the caches directory.
 #include "DownloadFixture.h"
 
 #include "commonlib/CAppInfoDownloadManager.h"
+#include "commonlib/ContentCheck.h"
 #include "commonlib/GameClock.h"
 #include "commonlib/MyAPI.h"
 #include "engine/render/Image.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,32 @@ std::string List(const std::vector<App>& apps) {
     return s + "</array></dict></plist>\n";
 }
 
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (char ch : bytes) {
+        crc ^= uint8_t(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// `png` with its compressed pixels overwritten and the chunk's CRC made right again: the
+// signature, header and end chunk all pass, but no decoder gets pixels out of it.
+std::string UndecodablePng(std::string png) {
+    size_t at = png.find("IDAT");
+    EXPECT_NE(at, std::string::npos);
+    auto* p = reinterpret_cast<const unsigned char*>(png.data() + at - 4);
+    const size_t length = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+    for (size_t i = 0; i < length; ++i)
+        png[at + 4 + i] = char(0xa5 ^ i);
+    uint32_t crc = Crc32(png.substr(at, 4 + length));
+    for (int k = 0; k < 4; ++k)
+        png[at + 4 + length + size_t(k)] = char(crc >> (24 - 8 * k));
+    EXPECT_TRUE(ContentCheck::IsCompletePng(png));
+    return png;
+}
+
 class AppInfoTest : public DownloadFixture {
 protected:
     // A PNG of the given size and colour, as bytes.
@@ -42,6 +71,18 @@ protected:
         engine::Image image(w, h);
         for (size_t i = 0; i < image.rgba.size(); ++i)
             image.rgba[i] = (i % 4 == 3) ? 255 : shade;
+        std::string path = dir + "/made.png";
+        EXPECT_TRUE(image.savePng(path));
+        return ReadFile(path);
+    }
+    // Incompressible pixels: the file is about w x h x 4 bytes.
+    std::string Noise(int w, int h) const {
+        engine::Image image(w, h);
+        uint32_t x = 12345;
+        for (size_t i = 0; i < image.rgba.size(); ++i) {
+            x = x * 1664525u + 1013904223u;
+            image.rgba[i] = uint8_t(x >> 24);
+        }
         std::string path = dir + "/made.png";
         EXPECT_TRUE(image.savePng(path));
         return ReadFile(path);
@@ -171,38 +212,116 @@ TEST_F(AppInfoTest, AFailingIconBacksOffThenWaitsForTheNextCycle) {
                                         "app_info/app_info_list_old.txt"}));
 }
 
-TEST_F(AppInfoTest, IconsThatAreNotSmallCompletePicturesAreNotStored) {
-    const std::string good = Png(57, 57, 10);
+TEST_F(AppInfoTest, StoreIdentifiersMayHaveDotsIndexesStayPlainNames) {
+    const std::string a = Png(57, 57, 10);
+    struct Case {
+        std::string index, storeId;
+        bool listed;
+    } cases[] = {
+        {"i0", "appone", true},
+        {"i1", "acceptance.dotted", true},
+        {"i2", "jp.example.tidy_room-2", true},
+        {"i3", std::string(128, 'a'), true},
+        {"i4", std::string(129, 'a'), false},
+        {"i5", "jp.example/app", false},
+        {"i6", "..", false},
+        {"i7", "app%2e", false},
+        {"i8", "tidy room", false},
+        {"i9", "caf\xc3\xa9", false},
+        {"../../escape", "appx", false},
+        {"a/b", "appy", false},
+        {"a.b", "appz", false}, // the index names a file: no dot
+    };
+    std::vector<App> list;
+    std::vector<std::string> listed, files;
+    for (const Case& c : cases) {
+        list.push_back({c.index, c.storeId, Md5Of(a), ""});
+        if (c.index.find('/') == std::string::npos) ServeIcon(c.index, a);
+        if (!c.listed) continue;
+        listed.push_back(c.storeId);
+        files.push_back("app_info/app_icon_" + c.index + ".png");
+    }
+    ServeLists({}, list);
+    std::vector<std::string> asked;
+    host.answers["IsInstalledApp"] = [&](const HostCall& call) {
+        asked.push_back(call.args[0].text.value_or(""));
+        return HostResult::Bool(false);
+    };
+    EXPECT_EQ(Cycle(), int(listed.size()));
+    std::vector<std::string> ids;
+    for (int i = 0; i < apps.GetAppInfoCount(); ++i)
+        ids.push_back(apps.GetAppDownloadInfo(i)->m_storeId);
+    EXPECT_EQ(ids, listed);
+    // Every listed app has its icon and is offered.
+    EXPECT_EQ(Enabled(-1), (std::vector<int>{0, 1, 2, 3}));
+    std::string url;
+    apps.GetAppURL(1, url);
+    EXPECT_EQ(url, "https://store.example/details?id=acceptance.dotted");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "jp.co.quorvane.acceptance.dotted"), asked.end());
+    files.insert(files.end(), {"app_info/app_info_list.txt", "app_info/app_info_list_old.txt"});
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(CacheFiles(), files);
+    EXPECT_FALSE(Exists(dir + "/escape.png"));
+}
+
+TEST_F(AppInfoTest, OnlyIconsTheRowCanDrawAreStoredAndARefusalIsRemembered) {
+    const std::string old = Png(57, 57, 10), good = Png(57, 57, 20);
+    const std::string under = Noise(1024, 250), over = Noise(1024, 260);
+    ASSERT_LT(under.size(), size_t(1) << 20);
+    ASSERT_GT(over.size(), size_t(1) << 20);
     struct Case {
         const char* what;
         std::string body;
+        bool listDigest; // the list gives the body's digest (else another one)
+        bool stored;
+        int requests[2]; // in two cycles
     } cases[] = {
-        {"a page", "<html>sign in</html>"},
-        {"a cut-off picture", good.substr(0, good.size() - 20)},
-        {"a picture over 256 x 256", Png(300, 40, 10)},
+        {"an icon", good, true, true, {1, 0}},
+        {"a picture of 1024 x 1024", Png(1024, 1024, 30), true, true, {1, 0}},
+        {"a picture just under 1 MiB", under, true, true, {1, 0}},
+        {"a page", "<html>sign in</html>", true, false, {1, 0}},
+        {"a cut-off picture", good.substr(0, good.size() - 20), true, false, {1, 0}},
+        {"a picture 1025 wide", Png(1025, 1, 30), true, false, {1, 0}},
+        {"a picture 1025 high", Png(1, 1025, 30), true, false, {1, 0}},
+        {"a picture over 1 MiB", over, true, false, {1, 0}},
+        {"a picture that cannot be decoded", UndecodablePng(good), true, false, {1, 0}},
+        // Not what the list describes: maybe a passing fault, so tried again as a failure.
+        {"a page that the list does not describe", "<html>wait</html>", false, false, {3, 3}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(caches);
+        WriteAt(caches + "/app_info/app_icon_11.png", old);
         ServeIcon("11", c.body);
-        ServeLists({}, {{"11", "appone", Md5Of(c.body), ""}});
-        EXPECT_EQ(Cycle(), 3) << c.what;
-        EXPECT_FALSE(Exists(caches + "/app_info/app_icon_11.png")) << c.what;
+        ServeLists({}, {{"11", "appone", c.listDigest ? Md5Of(c.body) : Md5Of(good + "x"), ""}});
+        EXPECT_EQ(Cycle(), c.requests[0]) << c.what;
+        EXPECT_EQ(Cycle(), c.requests[1]) << c.what;
+        // A refused picture is never written: the last good one stays.
+        EXPECT_EQ(ReadFile(caches + "/app_info/app_icon_11.png"), c.stored ? c.body : old) << c.what;
+        EXPECT_EQ(CacheFiles(),
+                  (std::vector<std::string>{"app_info/app_icon_11.png", "app_info/app_info_list.txt",
+                                            "app_info/app_info_list_old.txt"}))
+            << c.what;
     }
 }
 
-TEST_F(AppInfoTest, ServerNamesThatAreNotPlainNamesAreSkipped) {
-    const std::string a = Png(57, 57, 10);
-    ServeIcon("ok", a);
-    ServeLists(
-        {{"../../escape", "appone", Md5Of(a), ""}, {"a/b", "apptwo", Md5Of(a), ""}},
-        {{"ok", "app.three", Md5Of(a), ""}, {"fine", "../x", Md5Of(a), ""}, {"ok", "appfour", Md5Of(a), ""}});
-    Cycle();
-    ASSERT_EQ(apps.GetAppInfoCount(), 1);
-    EXPECT_EQ(apps.GetAppDownloadInfo(0)->m_storeId, "appfour");
-    EXPECT_EQ(CacheFiles(),
-              (std::vector<std::string>{"app_info/app_icon_ok.png", "app_info/app_info_list.txt",
-                                        "app_info/app_info_list_old.txt"}));
-    EXPECT_FALSE(Exists(dir + "/escape.png"));
+TEST_F(AppInfoTest, ARefusedIconIsAskedForAgainOnceTheListChangesItsDigest) {
+    const std::string big = Png(2048, 8, 10), fixed = Png(57, 57, 20);
+    ServeIcon("11", big);
+    ServeIcon("12", big);
+    ServeLists({}, {{"11", "appone", Md5Of(big), ""}, {"12", "apptwo", Md5Of(big), ""}});
+    EXPECT_EQ(Cycle(), 2);
+    EXPECT_EQ(Cycle(), 0);
+    // App 12 gets a new picture and digest; app 11 stays as it was.
+    ServeIcon("12", fixed);
+    ServeLists({}, {{"11", "appone", Md5Of(big), ""}, {"12", "apptwo", Md5Of(fixed), ""}});
+    EXPECT_EQ(Cycle(), 1);
+    EXPECT_EQ(ReadFile(caches + "/app_info/app_icon_12.png"), fixed);
+    EXPECT_FALSE(Exists(caches + "/app_info/app_icon_11.png"));
+    // An icon gone from the list and back is asked for again.
+    ServeLists({}, {{"12", "apptwo", Md5Of(fixed), ""}});
+    EXPECT_EQ(Cycle(), 0);
+    ServeLists({}, {{"11", "appone", Md5Of(big), ""}});
+    EXPECT_EQ(Cycle(), 1);
 }
 
 TEST_F(AppInfoTest, AListIsStoredOnlyWhenItReadsAsAList) {

@@ -165,6 +165,33 @@ TEST_F(DownloadServerTest, AnIndexWithDotsIsNeverRequestedNorWritten) {
         EXPECT_FALSE(Exists(dir + outside)) << outside;
 }
 
+TEST_F(DownloadServerTest, AListWithDottedStoreIdentifiersGetsEveryIcon) {
+    const char* ids[] = {"acceptance.dotted", "jp.example.tidy_room", "plain"};
+    std::string list = "<plist version=\"1.0\"><dict><key>root</key><array>";
+    for (int i = 0; i < 3; ++i) {
+        const std::string icon = Png(40 + i, 40), index = "2" + std::to_string(i);
+        std::string md5;
+        WriteFile(dir + "/icon.png", icon);
+        MyAPI::GetMD5String(dir + "/icon.png", md5);
+        ServeOnWeb("wendlow/app_info/app_icon_" + index + ".png", icon);
+        list += "<dict><key>index</key><string>" + index + "</string><key>app_id_android</key><string>" +
+                ids[i] + "</string><key>md5_normal</key><string>" + md5 + "</string></dict>";
+    }
+    ServeOnWeb("wendlow/app_info/app_info_list.txt", list + "</array></dict></plist>");
+    RunBoth();
+    std::vector<int> offered;
+    apps.GetEnableAppInfoIndex(offered, -1);
+    ASSERT_EQ(offered, (std::vector<int>{0, 1, 2}));
+    for (int i = 0; i < 3; ++i) {
+        std::string index, storeId, url;
+        apps.GetAppInfo(i, index, storeId);
+        apps.GetAppURL(i, url);
+        EXPECT_EQ(storeId, ids[i]);
+        EXPECT_EQ(url, std::string("https://store.example/details?id=") + ids[i]);
+        EXPECT_TRUE(Exists(caches + "/app_info/app_icon_" + index + ".png")) << index;
+    }
+}
+
 TEST_F(DownloadServerTest, AWorkingServerRefreshesEverything) {
     const std::string icon = Png(40, 40);
     std::string md5;

@@ -81,12 +81,12 @@ TEST_F(LayerBaseTest, NodeTouchCapturesLikeTheLayer) {
     TouchSet both{&a, &b}, second{&b}, first{&a};
     EXPECT_EQ(node->GetTouch(&both, true), &a);
     EXPECT_EQ(node->GetTouch(&second, false), nullptr);
-    node->touchesEnded(&second);
+    node->EndCapture(&second);
     EXPECT_EQ(node->GetCapturedTouch(), &a);
-    node->touchesCancelled(nullptr);
+    node->CancelCapture(nullptr);
     EXPECT_EQ(node->GetCapturedTouch(), nullptr);
     EXPECT_EQ(node->GetTouch(&second, true), &b);
-    node->touchesCancelled(&first);
+    node->CancelCapture(&first);
     EXPECT_EQ(node->GetCapturedTouch(), &b);
 }
 
@@ -99,10 +99,10 @@ TEST_F(LayerBaseTest, ANodesCancelRestoresThePressedSpriteItsTouchHeld) {
     ASSERT_EQ(node->GetTouch(&first, true), &a);
     node->SetPressedSprite(sprite, grey);
     EXPECT_EQ(sprite->getColor(), grey);
-    node->touchesCancelled(&second);
+    node->CancelCapture(&second);
     EXPECT_EQ(node->GetPressedSprite(), sprite) << "another finger's cancel keeps the press";
     EXPECT_EQ(sprite->getColor(), grey);
-    node->touchesCancelled(&first);
+    node->CancelCapture(&first);
     EXPECT_EQ(node->GetPressedSprite(), nullptr);
     EXPECT_EQ(sprite->getColor(), engine::Color3B::white());
     EXPECT_EQ(node->GetCapturedTouch(), nullptr);

@@ -108,28 +108,32 @@ TEST_F(IconRowTest, TheGroupFilterAndTheShuffle) {
 }
 
 TEST_F(IconRowTest, APictureThatCannotBeShownLeavesItsPlaceEmpty) {
-    Apps(3);
+    Apps(4);
     Icon("a0");
-    Icon("a1", 300, 300); // bigger than an icon: not loaded
+    Icon("a1", 1025, 1); // bigger than an icon: not loaded
     WriteAt(caches + "/app_info/app_icon_a2.png", "not a picture");
-    Make(3, 1.0f, 23, -1);
+    Icon("a3", 1024, 1024); // the largest a store icon can be
+    Make(4, 1.0f, 23, -1);
     std::vector<float> xs = Xs();
-    ASSERT_EQ(xs.size(), 1u);
-    EXPECT_TRUE(xs[0] == 80 || xs[0] == 160 || xs[0] == 240) << xs[0];
-    EXPECT_EQ(row->GetIconInfos()[0]->m_storeId, "app0");
+    ASSERT_EQ(xs.size(), 2u);
+    // Four places 80 points apart around 160; two of them stay empty.
+    for (float x : xs)
+        EXPECT_TRUE(x == 40 || x == 120 || x == 200 || x == 280) << x;
+    std::set<std::string> shown;
+    for (auto& info : row->GetIconInfos())
+        shown.insert(info->m_storeId);
+    EXPECT_EQ(shown, (std::set<std::string>{"app0", "app3"}));
 }
 
-TEST_F(IconRowTest, NoRowOfflineOrWithIconAdsOff) {
+TEST_F(IconRowTest, NoRowOfflineButOneWhenIconAdsAreOff) {
     Apps(1);
     Icon("a0");
     online = false;
     Make(1, 1, 23, -1);
     EXPECT_TRUE(row->GetIconInfos().empty());
+    // The game's own row stands where the host shows no icon ads: switching those off keeps it.
     online = true;
     settings->m_enableIconAd = false;
-    row->UpdateIcon();
-    EXPECT_TRUE(row->GetIconInfos().empty());
-    settings->m_enableIconAd = true;
     row->UpdateIcon();
     EXPECT_EQ(row->GetIconInfos().size(), 1u);
 }

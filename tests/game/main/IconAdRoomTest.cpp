@@ -1,5 +1,5 @@
-// The room's icon ads: its own row where the host draws none, shown in free play and hidden
-// offline or when the ad settings switch icon ads off, rebuilt at every banner refresh.
+// The room's icon ads: its own row where the host draws none (also when the ad settings switch
+// the host's icon ads off), shown in free play and hidden offline, rebuilt at every banner refresh.
 #include "commonlib/CAppInfoDownloadManager.h"
 #include "commonlib/ContentServer.h"
 #include "commonlib/GameClock.h"
@@ -102,7 +102,7 @@ TEST_F(IconAdRoomTest, TheHostsIconAdViewWhenItHasOne) {
     EXPECT_TRUE(host.CallsTo("ShowHideIconAdView").back().args[1].boolValue);
 }
 
-TEST_F(IconAdRoomTest, HiddenOfflineAndWhenIconAdsAreOff) {
+TEST_F(IconAdRoomTest, HiddenOfflineShownWhenIconAdsAreOff) {
     CacheOneApp();
     ReadCache();
     online = false;
@@ -110,10 +110,13 @@ TEST_F(IconAdRoomTest, HiddenOfflineAndWhenIconAdsAreOff) {
     EXPECT_FALSE(room->GetIconAdNode()->isVisible());
     EXPECT_EQ(Icons(), 0u);
     room.reset();
+    // Icon ads off means the host shows none, and that is when the room shows its own row.
     online = true;
     CSettings::sharedSettings()->m_enableIconAd = false;
     OpenInFreePlay();
-    EXPECT_FALSE(room->GetIconAdNode()->isVisible());
+    ASSERT_NE(room->GetIconAdNode(), nullptr);
+    EXPECT_TRUE(room->GetIconAdNode()->isVisible());
+    EXPECT_EQ(Icons(), 1u);
 }
 
 TEST_F(IconAdRoomTest, TheRowIsRebuiltAtEveryBannerRefresh) {
