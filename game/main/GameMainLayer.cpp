@@ -22,6 +22,7 @@
 #include "game/main/MainButtonNode.h"
 #include "game/main/MainCharNode.h"
 #include "game/main/RemittanceNode.h"
+#include "game/main/SavedGameState.h"
 #include "game/main/SerifNodeInGame.h"
 #include "game/main/StatusBarNode.h"
 #include "game/main/TutorialNode.h"
@@ -71,7 +72,7 @@ constexpr int kRemittanceMoney = 10000;
 constexpr int kBonusMoney = 10000;
 
 constexpr int kPopupZ = 20;
-constexpr int kBonusInAlbum = 1, kBonusInMenu = 2;
+constexpr int kBonusInAlbum = 1, kBonusInMenu = 2, kBonusPaid = 3;
 
 constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
 constexpr int kTagEnding1 = 90, kTagEnding2 = 91, kTagEnding3 = 92, kTagEnding4 = 93;
@@ -596,6 +597,7 @@ void GameMainLayer::tickStateInitEnding(float) {
 // A full-screen cover of the ending, added transparent over what is there.
 engine::Sprite* GameMainLayer::AddEndingCover(int tag) {
     engine::Sprite* cover = engine::Sprite::create("main.png", kCoverRect);
+    if (!cover) return nullptr; // without its picture the ending goes on uncovered
     cover->setPosition(FromTop(160, 240));
     cover->setScaleX(320);
     cover->setScaleY(480);
@@ -611,6 +613,11 @@ bool GameMainLayer::tickEndingCover(float dt, int tag, bool in) {
     if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(tag)))
         cover->setOpacity(uint8_t(int((in ? a : 1 - a) * 255)));
     return a >= 1;
+}
+
+// A presentation that could not be made (its pictures missing) is left out; its step goes on.
+void GameMainLayer::AddEndingNode(engine::Node* node, int tag) {
+    if (node) addChild(node, 100, tag);
 }
 
 void GameMainLayer::RemoveTalk() {
@@ -633,12 +640,13 @@ void GameMainLayer::tickStateEnding(float dt) {
     case 0:
         Save();
         m_talk = TalkNode::create(m_talkBackdrop, kEndingTalkFirst, this);
-        addChild(m_talk, 100);
+        if (m_talk) addChild(m_talk, 100);
         m_subState = 1;
         break;
     case 1:
-        m_talk->tick(dt);
-        if (m_talk->IsWaitDelete()) m_subState = 2;
+        // Without its pictures there is no talk to play; the ending goes on.
+        if (m_talk) m_talk->tick(dt);
+        if (!m_talk || m_talk->IsWaitDelete()) m_subState = 2;
         break;
     case 2:
         AddEndingCover(kTagCoverTalk);
@@ -651,23 +659,24 @@ void GameMainLayer::tickStateEnding(float dt) {
         m_subState = 4;
         break;
     case 4:
-        addChild(EndingNode1::create(), 100, kTagEnding1);
+        AddEndingNode(EndingNode1::create(), kTagEnding1);
         m_subState = 5;
         break;
     case 5: {
-        auto* node = static_cast<EndingNode1*>(getChildByTag(kTagEnding1));
-        node->tick(dt);
-        if (node->IsStateIdle()) m_subState = 6; // it stays, as the backdrop of what follows
+        // A presentation that could not be made (its pictures missing) is skipped.
+        auto* node = dynamic_cast<EndingNode1*>(getChildByTag(kTagEnding1));
+        if (node) node->tick(dt);
+        if (!node || node->IsStateIdle()) m_subState = 6; // it stays, as the backdrop of what follows
         break;
     }
     case 6:
         m_talk = TalkNode::create(m_talkBackdrop, kEndingTalkSecond, this);
-        addChild(m_talk, 100);
+        if (m_talk) addChild(m_talk, 100);
         m_subState = 7;
         break;
     case 7:
-        m_talk->tick(dt);
-        if (m_talk->IsWaitDelete()) m_subState = 8;
+        if (m_talk) m_talk->tick(dt);
+        if (!m_talk || m_talk->IsWaitDelete()) m_subState = 8;
         break;
     case 8:
         AddEndingCover(kTagCoverEnding);
@@ -682,13 +691,13 @@ void GameMainLayer::tickStateEnding(float dt) {
         break;
     case 10:
         if (!CountDown(m_waitTime, dt)) break;
-        addChild(EndingNode2::create(), 100, kTagEnding2);
+        AddEndingNode(EndingNode2::create(), kTagEnding2);
         m_subState = 11;
         break;
     case 11: {
-        auto* node = static_cast<EndingNode2*>(getChildByTag(kTagEnding2));
-        node->tick(dt);
-        if (!node->IsStateIdle()) break;
+        auto* node = dynamic_cast<EndingNode2*>(getChildByTag(kTagEnding2));
+        if (node) node->tick(dt);
+        if (node && !node->IsStateIdle()) break;
         if (auto* cover = dynamic_cast<engine::Sprite*>(getChildByTag(kTagCoverEnding)))
             cover->setOpacity(255);
         removeChildByTag(kTagEnding2);
@@ -703,22 +712,27 @@ void GameMainLayer::tickStateEnding(float dt) {
         if (tickEndingCover(dt, kTagCoverEnding, false)) m_subState = 14;
         break;
     case 14:
-        addChild(EndingNode3::create(), 100, kTagEnding3);
+        AddEndingNode(EndingNode3::create(), kTagEnding3);
         m_subState = 15;
         break;
     case 15: {
-        auto* node = static_cast<EndingNode3*>(getChildByTag(kTagEnding3));
-        node->tick(dt);
-        if (node->IsStateIdle()) m_subState = 16;
+        auto* node = dynamic_cast<EndingNode3*>(getChildByTag(kTagEnding3));
+        if (node) node->tick(dt);
+        if (!node || node->IsStateIdle()) m_subState = 16;
         break;
     }
     case 16:
-        addChild(EndingNode4::create(m_isResumeEndingWait), 100, kTagEnding4);
+        AddEndingNode(EndingNode4::create(m_isResumeEndingWait), kTagEnding4);
         removeChildByTag(kTagEnding3);
         m_subState = 17;
         break;
     case 17: {
-        auto* node = static_cast<EndingNode4*>(getChildByTag(kTagEnding4));
+        auto* node = dynamic_cast<EndingNode4*>(getChildByTag(kTagEnding4));
+        if (!node) { // no last page to wait on: the play-through ends
+            m_isResumeEndingWait = false;
+            m_subState = 18;
+            break;
+        }
         if (m_isResumeEndingWait) {
             // A fast page waits within a few ticks; should it not, the frame still ends, and the
             // page goes on one tick per frame.
@@ -918,13 +932,19 @@ void GameMainLayer::TouchesEndedStateGame(engine::TouchSet* touches) {
 
 // --- lifecycle ---
 
+int GameMainLayer::GetSavedGameState() const {
+    SavedGameState::Place place;
+    place.state = m_state;
+    place.isOpening = m_isOpening != 0;
+    place.month = m_settings->m_month;
+    place.resumedFrom = m_settings->m_gameState;
+    place.moneyPaid = !m_isTalkSequence;
+    place.lastPage = IsLastPageWaiting() || m_isResumeEndingWait;
+    return SavedGameState::Of(place);
+}
+
 void GameMainLayer::Save() {
-    if (m_isOpening)
-        m_settings->m_gameState = 4;
-    else if (m_state == kStateEnding)
-        m_settings->m_gameState = IsLastPageWaiting() ? 3 : 2;
-    else
-        m_settings->m_gameState = m_isTalkSequence ? 1 : 0;
+    m_settings->m_gameState = GetSavedGameState();
     if (m_statusBar->IsStateCountUp()) {
         m_settings->m_moneyCountFrom = m_statusBar->GetCountFrom();
         m_settings->m_moneyCountTo = m_statusBar->GetCountTo();
@@ -933,13 +953,20 @@ void GameMainLayer::Save() {
         m_settings->m_moneyCountTo = 0;
     }
     m_settings->DeleteAllSaveItemInfo();
+    // An item still landing was paid for when it appeared: it is saved where it will lie.
     for (auto& item : m_itemInfoArray)
-        if (item->IsStateIdle()) m_settings->AddSaveItemInfo(item->GetType(), item->GetPosition());
-    if (!m_isOpening) {
+        if (item->IsStateIdle() || item->IsLanding())
+            m_settings->AddSaveItemInfo(item->GetType(), item->GetRestPosition());
+    if (m_settings->m_gameState != SavedGameState::kNewPlayThrough) {
         m_spawnTime->Pause(true);
         m_settings->m_timePause = m_spawnTime->m_timePause;
     }
+    // The month's end has taken the bonus away; saved as paid, a start with the month's points
+    // full cannot offer it a second time.
+    const int bonus = m_settings->m_bonusType;
+    if (SavedGameState::ClosesBonus(m_state)) m_settings->m_bonusType = kBonusPaid;
     m_settings->Save();
+    m_settings->m_bonusType = bonus;
 }
 
 void GameMainLayer::Load() {
@@ -968,14 +995,15 @@ void GameMainLayer::EnterBackground() {
 }
 
 void GameMainLayer::EnterForeground() {
-    if (!m_isOpening) Load();
+    // A new play-through's start resumes nothing: its floor and money come from the opening.
+    if (GetSavedGameState() != SavedGameState::kNewPlayThrough) Load();
     if (MyAPI::IsInternetConnection())
         GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
 }
 
 void GameMainLayer::PayPendingBonus() {
     if (m_settings->m_bonusType != 4) return;
-    m_settings->m_bonusType = 3;
+    m_settings->m_bonusType = kBonusPaid;
     m_settings->AddMoney(kBonusMoney);
     UpdateStatusBar(true);
 }

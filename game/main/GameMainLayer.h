@@ -95,6 +95,8 @@ public:
     void TalkNodeDelegateFinishFadeOut() override;
 
     void Save();
+    // What Save writes as the record's game state, by where the room is now.
+    int GetSavedGameState() const;
     void Load();
     void UpdateStatusBar(bool animate);
     void UpdateMaxCount();
@@ -212,6 +214,7 @@ private:
 
     engine::Sprite* AddEndingCover(int tag);
     bool tickEndingCover(float dt, int tag, bool in);
+    void AddEndingNode(engine::Node* node, int tag);
     void RemoveTalk();
     void ResetForNewPlayThrough();
 

@@ -35,6 +35,10 @@ public:
 
     virtual bool IsStateIdle() const { return m_state == kStateIdle; }
     virtual bool IsWaitDelete() const { return m_state == kStateWaitDelete; }
+    // Still jumping to its place after it appeared.
+    bool IsLanding() const { return m_state >= kStateInitSpawn && m_state <= kStateBound; }
+    // Where it lies, or will lie once landed.
+    engine::Point GetRestPosition() const { return IsLanding() ? m_posTarget : GetPosition(); }
     // The touch that opened the box cannot pick it up.
     virtual bool IsEnableTouchID(const engine::Touch* touch) const;
     // Picks the item up towards `target`; a closed box opens instead and stays on the floor.

@@ -396,7 +396,9 @@ TEST_F(RoomTest, TheReminderIsScheduledOnlyWithTheNoticeOnAndRoomOnTheFloor) {
 TEST_F(RoomTest, SavedOnTheBackgroundAndResumedWithTheItemsInPlace) {
     ResumeAt(8, {{0, {100.7f, 300.2f}}, {15, {200, 250}}});
     record()->m_money = 4321;
-    room->SpawnItemInfo(1, false); // still jumping in when the game leaves: not saved
+    room->SpawnItemInfo(1, false); // still jumping in when the game leaves: saved where it lands
+    const engine::Vec2 lands = room->GetItems().back()->GetRestPosition();
+    ASSERT_NE(lands, room->GetItems().back()->GetPosition()) << "still on its way";
     room->EnterBackground();
     EXPECT_EQ(record()->m_timePause, int32_t(kNow));
     room.reset();
@@ -406,13 +408,16 @@ TEST_F(RoomTest, SavedOnTheBackgroundAndResumedWithTheItemsInPlace) {
     record()->Load();
     EXPECT_EQ(record()->m_month, 8);
     EXPECT_EQ(record()->m_money, 4321);
-    ASSERT_EQ(record()->GetSaveItemInfoCount(), 2);
+    ASSERT_EQ(record()->GetSaveItemInfoCount(), 3);
     GameClock::Advance(2); // not long enough for a spawn
     Open();
-    ASSERT_EQ(room->GetItems().size(), 2u);
+    ASSERT_EQ(room->GetItems().size(), 3u);
     EXPECT_EQ(room->GetItems()[0]->GetPosition(), engine::Vec2(100, 300)) << "whole points come back";
     EXPECT_EQ(room->GetItems()[1]->GetType(), 15);
     EXPECT_TRUE(room->GetItems()[1]->IsBox()) << "a box comes back closed";
+    EXPECT_EQ(room->GetItems()[2]->GetType(), 1);
+    EXPECT_EQ(room->GetItems()[2]->GetPosition(), engine::Vec2(float(int(lands.x)), float(int(lands.y))));
+    EXPECT_TRUE(room->GetItems()[2]->IsStateIdle()) << "landed";
 }
 
 TEST_F(RoomTest, TheShareButtonHandsAScreenshotAndTheShareTextToTheHost) {

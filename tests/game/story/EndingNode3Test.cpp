@@ -71,11 +71,13 @@ TEST_F(EndingNode3Test, FiguresAndVisitorsInTurnThenTheLastTalk) {
     for (int i = 0; i < EndingNode3::kFigureCount; ++i)
         EXPECT_EQ(node->GetFigure(i)->getOpacity(), 0);
     int ticks = 0;
-    TalkNodeChar* lastVisitor = nullptr;
+    // A visitor is told apart by the turn it comes in (its arrival step and index), not by its
+    // address: a freed visitor's address is often the next one's.
+    int lastTurn = -1;
     while (node->GetState() != EndingNode3::kStateTalk && ticks++ < 60 * 120) {
         TalkNodeChar* v = node->GetVisitor();
-        if (v && v != lastVisitor && v->GetState() != TalkNodeChar::kStateWaitDelete) {
-            lastVisitor = v;
+        if (v && node->GetStep() == 4 && node->GetIndex() != lastTurn) {
+            lastTurn = node->GetIndex();
             int on = 0;
             for (int i = 0; i < EndingNode3::kFigureCount; ++i)
                 on += node->GetFigure(i)->getOpacity() == 255;
