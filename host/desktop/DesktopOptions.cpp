@@ -68,7 +68,7 @@ const char* DesktopOptions::Usage() {
            "  --log-host          every host call as one JSON line on stderr\n"
            "  --log-saves         each start and each completed save as a line on stderr\n"
            "  --log-last-frame    a line on stderr when the last of --frames has run, before leaving\n"
-           "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (see the README)\n"
+           "  --script FILE       scripted input: lines of FRAME COMMAND ARGS (docs/command-line.md)\n"
            "  --renderer sdl|gles2  draw the window with SDL's renderer (default) or GL ES 2\n"
            "  --demo              the engine demo instead of the game\n"
            "  --help              this text\n";

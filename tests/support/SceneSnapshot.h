@@ -5,7 +5,7 @@
 //   ExpectSnapshot("room-letter", DumpScene(scene));
 //
 // compares with tests/snapshots/room-letter.txt. PENNOW_UPDATE_SNAPSHOTS=1 in the environment
-// writes the files instead (see the README); review the diff before committing them.
+// writes the files instead (see docs/testing.md); review the diff before committing them.
 #pragma once
 
 #include "engine/base/Color.h"

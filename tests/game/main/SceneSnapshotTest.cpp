@@ -1,6 +1,6 @@
 // Scene snapshots of the room at its key moments, from a first start with a fixed seed: the month
 // title, the letter, the tutorial, the first free play, the room's bubble and the month's end card.
-// Each is compared with tests/snapshots/<name>.txt; see tests/support/SceneSnapshot.h and the README.
+// Each is compared with tests/snapshots/<name>.txt; see tests/support/SceneSnapshot.h and docs/testing.md.
 #include "tests/support/SceneSnapshot.h"
 
 #include "commonlib/GameClock.h"
