@@ -569,8 +569,10 @@ try {
       .catch(() => before);
     check(after > before && !(await idleItemAt(x, y)),
           `clicking the item at (${x.toFixed(0)}, ${y.toFixed(0)}) collected it and raised the points from ${before} to ${after}`);
-    const s1 = await waitFor('the audio to run', () => window.pennow.sounds().state === 'running' && window.pennow.sounds(), 5000)
-      .catch(() => page.evaluate(() => window.pennow.sounds()));
+    const s1 = await waitFor('the audio to run and the click\'s effect to start', (started) => {
+      const s = window.pennow.sounds();
+      return s.state === 'running' && s.started > started && s;
+    }, 5000, soundsBefore ? soundsBefore.started : 0).catch(() => page.evaluate(() => window.pennow.sounds()));
     check(soundsBefore && soundsBefore.state === 'suspended' && s1.state === 'running' && s1.started - s1.dropped >= 1 &&
           s1.started > soundsBefore.started,
           `the first click lets the audio run and be heard: it was ${soundsBefore && soundsBefore.state}, is ${s1.state}; ` +
@@ -603,8 +605,12 @@ try {
     await touch('touchEnd', []);
     await stepTo(++frame);
     await page.evaluate(() => window.pennow.hold(null));
-    const tapAfter = await waitFor('the audio to run again', () => window.pennow.sounds().state === 'running' && window.pennow.sounds(), 5000)
-      .catch(() => page.evaluate(() => window.pennow.sounds()));
+    // The held effect starts once the resumed context runs, which may be a turn of the event loop
+    // after its state says so: wait for both.
+    const tapAfter = await waitFor('the audio to run again and the held effect to start', (started) => {
+      const s = window.pennow.sounds();
+      return s.state === 'running' && s.started > started && s;
+    }, 5000, tapBefore.started).catch(() => page.evaluate(() => window.pennow.sounds()));
     check(tapBefore.state === 'suspended' && tapAfter.state === 'running' && tapAfter.started > tapBefore.started &&
           tapAfter.dropped === tapBefore.dropped,
           `a finger's tap on a suspended audio is heard: ${tapAfter.started - tapBefore.started} effects started, ` +
