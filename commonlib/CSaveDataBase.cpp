@@ -109,6 +109,27 @@ bool CSaveDataBase::ReadDataInt(int32_t& out, std::string_view name) {
     return true;
 }
 
+bool CSaveDataBase::WrittenUnderAnotherKeyByte(std::string_view name) {
+    std::optional<uint8_t> key = GetKeyByte();
+    if (!m_store) return false;
+    const NameKeys& keys = KeysOf(name);
+    const std::string* check = m_store->findString(keys.check);
+    const std::string* text = m_store->findString(keys.value);
+    if (!check || !text) return false;
+    int32_t stored = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), stored);
+    if (ec != std::errc() || end != text->data() + text->size()) return false;
+    for (int byte = 0; byte < 256; ++byte)
+        if ((!key || byte != *key) && *check == ValueDigest(ScrambleInt(stored, uint8_t(byte)))) return true;
+    return false;
+}
+
+bool CSaveDataBase::HasDataEntry(std::string_view name) const {
+    if (!m_store) return false;
+    const NameKeys& keys = KeysOf(name);
+    return m_store->hasKey(keys.value) || m_store->hasKey(keys.check);
+}
+
 int32_t CSaveDataBase::CutToInt32(float f) {
     if (std::isnan(f)) return 0;
     if (f >= 2147483648.0f) return std::numeric_limits<int32_t>::max();

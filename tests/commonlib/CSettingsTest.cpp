@@ -158,7 +158,8 @@ TEST_F(CSettingsTest, FirstStartSavesEveryKeyWithItsDefault) {
     ASSERT_EQ(to.size(), 1u);
     EXPECT_EQ(to[0].args[0].text, StorePath());
     EXPECT_EQ(to[0].args[1].text, "UserDefault.xml");
-    EXPECT_EQ(from[0].args[0].text, StorePath());
+    // Fetched beside the store, to be looked at before it replaces anything.
+    EXPECT_EQ(from[0].args[0].text, CSettingsBase::RestoreProbePathFor(StorePath()));
 
     CSettings& again = Launch();
     EXPECT_EQ(again.m_month, 0);
