@@ -1,6 +1,8 @@
 // The settings' save and load sequence and the game record: first start, round trips, tampering,
 // the backup of an interrupted save, stale item entries and values out of range.
 #include "SaveFixture.h"
+#include "commonlib/GameClock.h"
+#include "commonlib/TimeCountUtil.h"
 
 #include "game/main/CharInfoDefine.h"
 #include "game/main/ItemInfoDefine.h"
@@ -175,6 +177,25 @@ TEST_F(CSettingsTest, EveryFieldSurvivesASaveAndAStart) {
     ASSERT_NE(saved, DefaultFields());
     s.Save();
     EXPECT_EQ(Fields(Launch()), saved);
+}
+
+// The time of the pause is saved as a 32-bit number: after 2038 it still comes back, and the
+// hour away counts.
+TEST_F(CSettingsTest, APauseAfter2038SurvivesASaveAndTheTimeAwayCounts) {
+    const int64_t dayAfter2038 = (int64_t(1) << 31) + 86400;
+    GameClock::SetSimulated(dayAfter2038);
+    TimeCountUtil before;
+    before.Pause(true);
+    CSettings& s = Launch();
+    s.m_timePause = before.m_timePause;
+    s.Save();
+    TimeCountUtil after;
+    after.m_timePause = Launch().m_timePause;
+    EXPECT_GT(after.m_timePause, 0);
+    GameClock::SetSimulated(dayAfter2038 + 3600);
+    after.Pause(false);
+    GameClock::UseSystem();
+    EXPECT_FLOAT_EQ(after.m_time, 3600.0f);
 }
 
 TEST_F(CSettingsTest, ItemCoordinatesComeBackCutTowardZero) {
