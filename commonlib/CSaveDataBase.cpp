@@ -17,7 +17,8 @@ namespace {
 // caches per thread spare the hashing (and every temporary text) without any locking.
 constexpr size_t kMaxCached = 4096;
 
-template <typename Value> using TextCache = std::unordered_map<std::string, Value, engine::TextHash, std::equal_to<>>;
+template <typename Value>
+using TextCache = std::unordered_map<std::string, Value, engine::TextHash, std::equal_to<>>;
 
 // "_%s_" around the upper-case hex MD5 of `text`.
 std::string Wrapped(std::string_view text) {

@@ -70,22 +70,18 @@ void CSettingsBase::Notify(SaveNotice::Kind kind, const std::string& path, const
         std::fprintf(stderr, "pennow: the game could not be saved (%s); playing on\n", detail.c_str());
         break;
     case Kind::SetAside:
-        if (detail.empty())
-            std::fprintf(stderr, "pennow: the save store could not be read; it was moved to %s\n", path.c_str());
+        if (detail == kSetAsideCopy)
+            std::fprintf(stderr, "pennow: the save store is damaged; a copy of it was kept at %s\n",
+                         path.c_str());
+        else if (detail == kSetAsideNewGame)
+            std::fprintf(stderr, "pennow: the game begun without the saved one was moved to %s\n",
+                         path.c_str());
         else
-            std::fprintf(stderr, "pennow: the save store is damaged; a copy of it was kept at %s\n", path.c_str());
+            std::fprintf(stderr, "pennow: the save store could not be read; it was moved to %s\n",
+                         path.c_str());
         break;
     case Kind::Restored:
         std::fprintf(stderr, "pennow: the game was restored from %s\n", path.c_str());
-        break;
-    case Kind::Damaged:
-        std::fprintf(stderr,
-                     "pennow: the save store is damaged and no whole copy of it was found: %s of its values "
-                     "keep their defaults\n",
-                     detail.c_str());
-        break;
-    case Kind::Replaced:
-        std::fprintf(stderr, "pennow: the game begun without the saved one was moved to %s\n", path.c_str());
         break;
     default:
         break;
@@ -119,7 +115,8 @@ bool CSettingsBase::RoomForRestore(const std::string& path) {
     return engine::FileUtils::hasRoomFor(path + ".room", kRoomProbeBytes);
 }
 
-engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& path, const std::string& fileName) {
+engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& path,
+                                                          const std::string& fileName) {
     using engine::FileUtils;
     using engine::KeyValueStore;
     using Kind = SaveNotice::Kind;
@@ -165,7 +162,7 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
         if (storeThere) {
             const bool newGame = pending && storeFailed == 0;
             if (current->moveFileAside(newGame ? "new-game" : "corrupt"))
-                Notify(newGame ? Kind::Replaced : Kind::SetAside, current->corruptFilePath());
+                Notify(Kind::SetAside, current->corruptFilePath(), newGame ? kSetAsideNewGame : "");
         }
         if (!FileExists(path) && FileUtils::renameFile(whole, path)) {
             if (whole == probe) FileUtils::removeFile(pendingMark);
@@ -188,7 +185,8 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
     const bool storeIsThePlayers = storeThere && storeFailed == 0 && !pending;
     m_keepHostCopy = !storeIsThePlayers && !hostAnswered && !RoomForRestore(path);
     if (m_keepHostCopy) {
-        if (!pending) FileUtils::writeFile(pendingMark, "the backup copy holds the player's save; restore it\n");
+        if (!pending)
+            FileUtils::writeFile(pendingMark, "the backup copy holds the player's save; restore it\n");
     } else {
         FileUtils::removeFile(pendingMark);
     }
@@ -198,11 +196,12 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
     if (storeThere && storeFailed >= 0) {
         FileUtils::removeFile(probe);
         if (storeFailed > 0 && current->copyFileAside())
-            Notify(Kind::SetAside, current->corruptFilePath(), "a copy");
+            Notify(Kind::SetAside, current->corruptFilePath(), kSetAsideCopy);
         return current;
     }
     if (storeThere && current->moveFileAside()) Notify(Kind::SetAside, current->corruptFilePath());
-    const std::string candidates[] = {bakFailed >= 0 ? bak : std::string(), hostFailed >= 0 ? probe : std::string()};
+    const std::string candidates[] = {bakFailed >= 0 ? bak : std::string(),
+                                      hostFailed >= 0 ? probe : std::string()};
     for (const std::string& candidate : candidates) {
         if (candidate.empty() || FileExists(path) || !FileUtils::renameFile(candidate, path)) continue;
         FileUtils::removeFile(probe);
@@ -241,7 +240,12 @@ void CSettingsBase::Load() {
     // No whole copy was at hand: what passes loads, the rest keeps its defaults.
     const int failed = CountFailedValues(m_store);
     m_loadedDamaged = failed > 0;
-    if (m_loadedDamaged) Notify(SaveNotice::Kind::Damaged, path, std::to_string(failed));
+    if (m_loadedDamaged)
+        std::fprintf(
+            stderr,
+            "pennow: the save store is damaged and no whole copy of it was found: %d of its values keep "
+            "their defaults\n",
+            failed);
     Notify(SaveNotice::Kind::Loaded, path);
     m_loadingDamaged = m_loadedDamaged;
     ReadBool(m_settingSound, "m_settingSound");

@@ -50,18 +50,21 @@ public:
     struct SaveNotice {
         enum class Kind {
             SaveFailed, // detail: why; the previous file stays
-            SetAside,   // path: where an unreadable store went
+            SetAside,   // path: where an unreadable store went; detail: kSetAsideCopy or
+                        // kSetAsideNewGame for a damaged store kept or a new game moved away
             Restored,   // path: the copy the game was restored from
             Saving,     // detail: the MD5 of the file about to be written (only told to a sink)
             Saved,      // path: the store file just written and read back
             Loaded,     // path: the store file the game was read from; empty for a new game
-            Damaged,    // path: the store loaded without a whole copy; detail: how many values failed
-            Replaced,   // path: where a game begun without the player's save went when it came back
         };
         Kind kind;
         std::string path;
         std::string detail;
     };
+    // A copy of a damaged store kept aside while it loads; a game begun without the player's save
+    // moved aside when that save came back.
+    static constexpr const char* kSetAsideCopy = "a copy";
+    static constexpr const char* kSetAsideNewGame = "a new game";
     using NoticeSink = std::function<void(const SaveNotice&)>;
     static void SetNoticeSink(NoticeSink sink);
 

@@ -138,7 +138,13 @@ void CSettings::SaveData() {
     }
     // The list ends at the first entry that fails to read, and no count is stored: the entries
     // of an earlier, longer list would come back whenever a later key code repeats a key byte.
-    for (int i = count; m_store && m_store->hasKey(GetMD5String(SaveItemTypeName(i))); ++i) {
+    // An entry whose type was lost to damage still goes with its coordinates.
+    auto anyOf = [this](int i) {
+        return HasDataEntry(IndexedName(kSaveItemTypeFormat, i)) ||
+               HasDataEntry(IndexedName(kSaveItemPosXFormat, i)) ||
+               HasDataEntry(IndexedName(kSaveItemPosYFormat, i));
+    };
+    for (int i = count; m_store && i < kMaxSaveItemIndex && anyOf(i); ++i) {
         for (const std::string& name : {SaveItemTypeName(i), SaveItemPosXName(i), SaveItemPosYName(i)}) {
             m_store->removeKey(GetMD5String(name));
             m_store->removeKey(GetMD5String(name + "Check"));
@@ -152,8 +158,9 @@ void CSettings::SaveData() {
 }
 
 namespace {
-constexpr const char* kScalarNames[] = {"m_language", "m_month",  "m_gameState", "m_money",     "m_moneyCountFrom",
-                                        "m_moneyCountTo", "m_point", "m_timePause", "m_bonusType", "m_isNotice"};
+constexpr const char* kScalarNames[] = {"m_language",       "m_month",        "m_gameState", "m_money",
+                                        "m_moneyCountFrom", "m_moneyCountTo", "m_point",     "m_timePause",
+                                        "m_bonusType",      "m_isNotice"};
 } // namespace
 
 int CSettings::CountFailedData() {
@@ -215,7 +222,7 @@ void CSettings::LoadData() {
     for (int i = 0; GetSaveItemInfoCount() < kMaxSaveItems && i < kMaxSaveItemIndex; ++i) {
         int32_t type = 0;
         if (!ReadDataInt(type, IndexedName(kSaveItemTypeFormat, i))) {
-            if (m_loadingDamaged) continue;
+            if (m_loadingDamaged) continue; // the later items that pass still load
             break;
         }
         int32_t x = 0, y = 0;

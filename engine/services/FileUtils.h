@@ -45,7 +45,8 @@ public:
     // The file exactly as named, never looked up among the resources: for writable files (the
     // save store, its backups, screenshots).
     static bool isRegularFile(const std::string& path);
-    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path,
+                                                        size_t maxBytes = kMaxFileBytes);
 
     // Replaces the file atomically: a temporary file in the same directory, fsync, rename over
     // the old one, fsync the directory. On failure the old file is untouched and `error` (when

@@ -145,8 +145,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::readCopy(const std::string& path) 
     std::unique_ptr<KeyValueStore> copy(new KeyValueStore());
     copy->m_path = path;
     std::string error;
-    if (!readDocument(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), copy->m_values,
-                      error))
+    if (!readDocument(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                      copy->m_values, error))
         return nullptr;
     return copy;
 }
@@ -166,8 +166,8 @@ std::string KeyValueStore::setFileAside(const std::string& path, const std::stri
         // A file system without hard links.
         if (!keepFile) return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
         std::optional<std::vector<uint8_t>> data = FileUtils::readFile(path);
-        if (data && FileUtils::writeFile(target, std::string_view(reinterpret_cast<const char*>(data->data()),
-                                                                  data->size())))
+        if (data && FileUtils::writeFile(
+                        target, std::string_view(reinterpret_cast<const char*>(data->data()), data->size())))
             return target;
         break;
     }

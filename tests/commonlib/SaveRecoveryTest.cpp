@@ -214,7 +214,7 @@ TEST_F(SaveRecoveryTest, ANewGameAfterAnUnreadableStoreLeavesTheHostsCopyAloneUn
     EXPECT_EQ(back.m_money, 100);
     EXPECT_EQ(back.GetSaveItemInfoCount(), 30);
     EXPECT_TRUE(Noticed(Kind::Restored));
-    EXPECT_TRUE(Noticed(Kind::Replaced));
+    EXPECT_TRUE(Noticed(Kind::SetAside)) << "the new game goes aside";
     EXPECT_FALSE(back.KeepsHostCopy());
     back.Save();
     EXPECT_TRUE(ReadFile(HostCopyPath()) == ReadFile(StorePath()));

@@ -23,17 +23,17 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-const char* const kCommon[] = {"m_settingSound", "m_settingMusic", "m_timeAppInfoDownload", "m_timeAdRefreshTime",
-                               "m_enableGameFeat", "m_enableIconAd", "m_enablePopupAd",
-                               "m_reserveSendAvatarInfoFirst", "m_playCount", "m_worldRank", "m_worldRankBack",
-                               "m_waitPopupAdViewCount"};
+const char* const kCommon[] = {
+    "m_settingSound",   "m_settingMusic", "m_timeAppInfoDownload", "m_timeAdRefreshTime",
+    "m_enableGameFeat", "m_enableIconAd", "m_enablePopupAd",       "m_reserveSendAvatarInfoFirst",
+    "m_playCount",      "m_worldRank",    "m_worldRankBack",       "m_waitPopupAdViewCount"};
 
 Snapshot Take(const CSettings& s) {
     Snapshot snap;
-    const int32_t common[] = {s.m_settingSound,    s.m_settingMusic,  s.m_timeAppInfoDownload,
-                              s.m_timeAdRefreshTime, s.m_enableGameFeat, s.m_enableIconAd,
-                              s.m_enablePopupAd,   s.m_reserveSendAvatarInfoFirst, s.m_playCount,
-                              s.m_worldRank,       s.m_worldRankBack, s.m_waitPopupAdViewCount};
+    const int32_t common[] = {
+        s.m_settingSound,   s.m_settingMusic, s.m_timeAppInfoDownload, s.m_timeAdRefreshTime,
+        s.m_enableGameFeat, s.m_enableIconAd, s.m_enablePopupAd,       s.m_reserveSendAvatarInfoFirst,
+        s.m_playCount,      s.m_worldRank,    s.m_worldRankBack,       s.m_waitPopupAdViewCount};
     for (size_t i = 0; i < std::size(kCommon); ++i)
         snap.values[kCommon[i]] = common[i];
     for (int i = 0; i < CSettingsBase::kRankCount; ++i)
@@ -84,7 +84,8 @@ std::vector<Entry> Entries(const std::string& text) {
         const size_t keyAt = at + keyMark.size();
         const size_t keyEnd = text.find('"', keyAt);
         const size_t valueAt = text.find(valueMark, keyEnd) + valueMark.size();
-        out.push_back({text.substr(keyAt, keyEnd - keyAt), keyAt, valueAt, text.find('"', valueAt) - valueAt});
+        out.push_back(
+            {text.substr(keyAt, keyEnd - keyAt), keyAt, valueAt, text.find('"', valueAt) - valueAt});
     }
     return out;
 }
@@ -146,8 +147,8 @@ public:
         for (int i = 0; i < 9; ++i)
             all.push_back(CSettings::CharStateName(i));
         for (int i = 0; i < 12; ++i)
-            for (const std::string& n :
-                 {CSettings::SaveItemTypeName(i), CSettings::SaveItemPosXName(i), CSettings::SaveItemPosYName(i)})
+            for (const std::string& n : {CSettings::SaveItemTypeName(i), CSettings::SaveItemPosXName(i),
+                                         CSettings::SaveItemPosYName(i)})
                 all.push_back(n);
         for (const std::string& n : all) {
             names[Key(n)] = n;
@@ -208,6 +209,8 @@ public:
             s.Save();
             if (copies) {
                 EXPECT_TRUE(Take(Launch()) == saved);
+            } else {
+                EXPECT_FALSE(Launch().LoadedDamagedSave()) << "the next save is whole again";
             }
         }
         EXPECT_EQ(restored + partial, entries.size());

@@ -41,7 +41,11 @@ const PauseCase kCases[] = {
     {"TimeAwayAfter2038Counts", 0, {{kY2038 + 1000, true}, {kY2038 + 1600, false}}, kStart + 600, 0},
     {"TimeAwayAcross2038Counts", 0, {{kY2038 - 100, true}, {kY2038 + 500, false}}, kStart + 600, 0},
     {"PauseSavedIn2037ResumedIn2038", 2147483000, {{kY2038 + 352, false}}, kStart + 1000, 0},
-    {"ClockSetBackAfter2038LowersTheTime", 0, {{kY2038 + 1600, true}, {kY2038 + 1000, false}}, kStart - 600, 0},
+    {"ClockSetBackAfter2038LowersTheTime",
+     0,
+     {{kY2038 + 1600, true}, {kY2038 + 1000, false}},
+     kStart - 600,
+     0},
     {"AnHourAwayIn2100", 0, {{4102444800, true}, {4102448400, false}}, kStart + 3600, 0},
     {"AYearAwayIn2100", 0, {{4102444800, true}, {4102444800 + 31536000, false}}, kStart + 31536000, 0},
 };

@@ -373,8 +373,8 @@ TEST_F(ProgramTest, ABackupThatCannotComeBackOnAFullDiskComesBackAtTheNextStartW
               0);
     // An hour away fills the floor: a store of some 25 KB.
     TempDir::Write(dir / "away.txt", "100 background\n101 sleep 3600\n102 foreground\n");
-    RunResult played = Pennow(dir, {"--headless", "--frames", "200", "--script", dir / "away.txt", "--offline",
-                                    "--data-dir", data, "--clock", "1800100000", "--log-saves"});
+    RunResult played = Pennow(dir, {"--headless", "--frames", "200", "--script", dir / "away.txt",
+                                    "--offline", "--data-dir", data, "--clock", "1800100000", "--log-saves"});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const std::string good = TempDir::Read(data + "/UserDefault.xml");
     ASSERT_EQ(TempDir::Read(data + "/backup/UserDefault.xml"), good);
@@ -391,7 +391,8 @@ TEST_F(ProgramTest, ABackupThatCannotComeBackOnAFullDiskComesBackAtTheNextStartW
         RunResult full;
         {
             FileSizeLimit fsize(limit);
-            full = Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+            full = Pennow(dir,
+                          {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
         }
         // The new game's first save fits; its later ones, with a floor of items, may not.
         EXPECT_TRUE(full.exitCode == 0 || full.exitCode == 3) << full.err;
@@ -402,7 +403,8 @@ TEST_F(ProgramTest, ABackupThatCannotComeBackOnAFullDiskComesBackAtTheNextStartW
         EXPECT_EQ(TempDir::Read(data + "/backup/UserDefault.xml"), good);
         EXPECT_TRUE(std::filesystem::exists(data + "/UserDefault.xml.restore-pending"));
     }
-    RunResult room = Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+    RunResult room =
+        Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
     EXPECT_EQ(room.exitCode, 0) << room.err;
     EXPECT_EQ(Count(room.err, "pennow: the game was restored from the backup copy"), 1u) << room.err;
     EXPECT_EQ(Count(room.err, "pennow: the game begun without the saved one was moved to "), 1u) << room.err;
@@ -421,7 +423,8 @@ TEST_F(ProgramTest, ABackupThatCannotBeWrittenSaysSoOnEverySave) {
             TempDir::Write(data + "/backup", "not a folder");
         else
             std::filesystem::create_directories(data + "/backup/UserDefault.xml/inside");
-        RunResult run = Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+        RunResult run =
+            Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         const size_t saves = SaveLog(run.err, "saved").size();
         EXPECT_GE(saves, 2u) << run.err;
