@@ -136,6 +136,7 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
     const bool pending = FileExists(pendingMark);
     const bool storeThere = FileExists(path);
     const int storeFailed = storeThere ? CountFailedValues(current) : -1;
+    m_openedFailed = 0;
     if (storeThere && storeFailed == 0 && !pending) return current;
 
     // A whole copy wins over anything damaged: the ".bak" of a save that died before its flush
@@ -175,7 +176,8 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
         m_keepHostCopy = whole == probe;
         KeyValueStore::purgeShared();
         KeyValueStore* again = KeyValueStore::shared();
-        return FileExists(path) && CountFailedValues(again) >= 0 ? again : nullptr;
+        m_openedFailed = FileExists(path) ? CountFailedValues(again) : -1;
+        return m_openedFailed >= 0 ? again : nullptr;
     }
 
     // No whole copy. The host's may still be the player's whole save when it could not come back
@@ -195,6 +197,7 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
     // one. A damaged store stays in place, a copy of it aside.
     if (storeThere && storeFailed >= 0) {
         FileUtils::removeFile(probe);
+        m_openedFailed = storeFailed;
         if (storeFailed > 0 && current->copyFileAside())
             Notify(Kind::SetAside, current->corruptFilePath(), kSetAsideCopy);
         return current;
@@ -207,6 +210,7 @@ engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& pat
         FileUtils::removeFile(probe);
         KeyValueStore::purgeShared();
         Notify(Kind::Restored, candidate == bak ? bak : "the backup copy");
+        m_openedFailed = candidate == bak ? bakFailed : hostFailed;
         return KeyValueStore::shared();
     }
     FileUtils::removeFile(probe);
@@ -238,7 +242,7 @@ void CSettingsBase::Load() {
         return;
     }
     // No whole copy was at hand: what passes loads, the rest keeps its defaults.
-    const int failed = CountFailedValues(m_store);
+    const int failed = m_openedFailed;
     m_loadedDamaged = failed > 0;
     if (m_loadedDamaged)
         std::fprintf(

@@ -121,4 +121,6 @@ private:
     // The host's copy may be the only good record left, so no save replaces it (see KeepsHostCopy).
     bool m_keepHostCopy = false;
     bool m_loadedDamaged = false;
+    // How many values failed in the store OpenNewestWholeSave returned.
+    int m_openedFailed = 0;
 };

@@ -547,6 +547,8 @@ TEST_F(CSettingsTest, ARelativeDataDirectoryKeepsEverySave) {
             EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
     engine::FileUtils::shared()->setWritablePath(dir);
+    // Made now, while it is the fixture's: a later use would make it again after the fixture went.
+    engine::FileUtils::shared()->getWritablePath();
 }
 
 TEST(Money, AdditionsStayWithinWhatTheGameCanShow) {
