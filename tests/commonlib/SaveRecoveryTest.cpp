@@ -190,22 +190,19 @@ TEST_F(SaveRecoveryTest, ANewGameAfterAnUnreadableStoreLeavesTheHostsCopyAloneUn
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "the start that found the damage" : "the next start, still full");
         notices.clear();
-        struct rlimit old {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        struct rlimit tiny = old;
-        tiny.rlim_cur = limit;
-        auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        CSettings& fresh = Launch();
-        fresh.m_money += 5;
-        fresh.Save();
-        const bool failed = fresh.LastSaveFailed();
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        ::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(fresh.m_money, 5 * (run + 1)) << "a new game, then that new game";
+        bool failed = true;
+        int32_t money = 0;
+        WithFileSizeLimit(limit, [&] {
+            CSettings& fresh = Launch();
+            fresh.m_money += 5;
+            fresh.Save();
+            failed = fresh.LastSaveFailed();
+            money = fresh.m_money;
+            EXPECT_TRUE(fresh.KeepsHostCopy());
+        });
+        EXPECT_EQ(money, 5 * (run + 1)) << "a new game, then that new game";
         EXPECT_FALSE(failed) << "the small new game fits";
         EXPECT_EQ(Noticed(Kind::SetAside), run == 0);
-        EXPECT_TRUE(fresh.KeepsHostCopy());
         EXPECT_TRUE(ReadFile(HostCopyPath()) == good);
     }
     // Room again: the player's game comes back, the new game goes aside, and saves copy again.

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <map>
 #include <optional>
 #include <tuple>
@@ -231,19 +228,6 @@ TEST_F(StoreFlipTest, WithoutACopyAFlippedValueLoadsExactlyWhatPasses) {
 
 TEST_F(StoreFlipTest, WithoutACopyAFlippedNameLoadsExactlyWhatPasses) {
     RunEveryFlip(true, false);
-}
-
-// Runs `run` while files can grow no larger than `bytes`, as on a nearly full disk.
-template <typename Run> void WithFileSizeLimit(rlim_t bytes, Run run) {
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = bytes;
-    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    run();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, oldHandler);
 }
 
 // A whole copy that cannot come back for want of room is never replaced by the saves of a game
