@@ -291,3 +291,41 @@ TEST_F(StoreFlipTest, WithNoCopyAnywhereTheNextSaveMakesOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A store written before saves dropped the entries of a longer earlier list still holds them,
+// under an earlier key code: such a store is whole, and the start plays from it as it is.
+TEST_F(StoreFlipTest, EntriesAnEarlierSaveLeftBehindAreNoDamage) {
+    CSettings& s = Launch();
+    for (int i = 0; i < 5; ++i)
+        s.AddSaveItemInfo(i, {float(10 + i), 50});
+    s.Save();
+    std::vector<std::pair<std::string, std::string>> left;
+    for (int i = 3; i < 5; ++i)
+        for (const std::string& name :
+             {CSettings::SaveItemTypeName(i), CSettings::SaveItemPosXName(i), CSettings::SaveItemPosYName(i)})
+            for (const std::string& key : {Key(name), Key(name + "Check")})
+                left.emplace_back(key, Store()->getStringForKey(key));
+    const int firstKeyCode = s.GetKeyCode();
+    s.DeleteAllSaveItemInfo();
+    for (int i = 0; i < 3; ++i)
+        s.AddSaveItemInfo(i, {float(10 + i), 50});
+    do {
+        s.Save(); // until the key byte differs, as it does 255 times in 256
+    } while (s.GetKeyByte() == CSettings().GetEncryptDataArray()[size_t(firstKeyCode)]);
+    for (const auto& [key, value] : left)
+        Store()->setStringForKey(key, value);
+    ASSERT_TRUE(Store()->flush());
+    const std::string store = ReadFile(StorePath());
+    std::filesystem::remove(HostCopyPath());
+    host.Clear();
+
+    CSettings& back = Launch();
+    EXPECT_FALSE(back.LoadedDamagedSave());
+    EXPECT_EQ(back.GetSaveItemInfoCount(), 3);
+    EXPECT_EQ(ReadFile(StorePath()), store) << "nothing was restored or set aside";
+    EXPECT_TRUE(host.CallsTo("CopySaveDataFromSDCard").empty());
+}
+
+} // namespace
