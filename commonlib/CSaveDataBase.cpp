@@ -17,7 +17,8 @@ namespace {
 // caches per thread spare the hashing (and every temporary text) without any locking.
 constexpr size_t kMaxCached = 4096;
 
-template <typename Value> using TextCache = std::unordered_map<std::string, Value, engine::TextHash, std::equal_to<>>;
+template <typename Value>
+using TextCache = std::unordered_map<std::string, Value, engine::TextHash, std::equal_to<>>;
 
 // "_%s_" around the upper-case hex MD5 of `text`.
 std::string Wrapped(std::string_view text) {
@@ -107,6 +108,27 @@ bool CSaveDataBase::ReadDataInt(int32_t& out, std::string_view name) {
     if (!check || *check != ValueDigest(value)) return false;
     out = value;
     return true;
+}
+
+bool CSaveDataBase::WrittenUnderAnotherKeyByte(std::string_view name) {
+    std::optional<uint8_t> key = GetKeyByte();
+    if (!m_store) return false;
+    const NameKeys& keys = KeysOf(name);
+    const std::string* check = m_store->findString(keys.check);
+    const std::string* text = m_store->findString(keys.value);
+    if (!check || !text) return false;
+    int32_t stored = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), stored);
+    if (ec != std::errc() || end != text->data() + text->size()) return false;
+    for (int byte = 0; byte < 256; ++byte)
+        if ((!key || byte != *key) && *check == ValueDigest(ScrambleInt(stored, uint8_t(byte)))) return true;
+    return false;
+}
+
+bool CSaveDataBase::HasDataEntry(std::string_view name) const {
+    if (!m_store) return false;
+    const NameKeys& keys = KeysOf(name);
+    return m_store->hasKey(keys.value) || m_store->hasKey(keys.check);
 }
 
 int32_t CSaveDataBase::CutToInt32(float f) {

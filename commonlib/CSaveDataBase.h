@@ -34,6 +34,11 @@ public:
     void WriteDataInt(int32_t value, std::string_view name);
     bool ReadDataInt(int32_t& out, std::string_view name);
     // Kept as value x 10000 cut toward zero, so four decimals survive.
+    // Whether the integer under `name` passes its check under some key byte other than the
+    // current one: an entry an earlier save left behind, not one that was damaged since.
+    bool WrittenUnderAnotherKeyByte(std::string_view name);
+    // Whether the store holds the entry or the check entry of `name`.
+    bool HasDataEntry(std::string_view name) const;
     void WriteDataFloat(float value, std::string_view name);
     bool ReadDataFloat(float& out, std::string_view name);
     void WriteDataString(const std::string& value, std::string_view name);

@@ -8,6 +8,7 @@
 #include "engine/services/KeyValueStore.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -31,6 +32,9 @@ CSettingsBase::NoticeSink& NoticeSinkSlot() {
     static CSettingsBase::NoticeSink sink;
     return sink;
 }
+
+// Far more than any store (about 30 KB with a full floor): room for this is room for a copy back.
+constexpr size_t kRoomProbeBytes = size_t(128) << 10;
 
 bool FileExists(const std::string& path) {
     return engine::FileUtils::isRegularFile(path); // a writable file: never a resource
@@ -66,7 +70,15 @@ void CSettingsBase::Notify(SaveNotice::Kind kind, const std::string& path, const
         std::fprintf(stderr, "pennow: the game could not be saved (%s); playing on\n", detail.c_str());
         break;
     case Kind::SetAside:
-        std::fprintf(stderr, "pennow: the save store could not be read; it was moved to %s\n", path.c_str());
+        if (detail == kSetAsideCopy)
+            std::fprintf(stderr, "pennow: the save store is damaged; a copy of it was kept at %s\n",
+                         path.c_str());
+        else if (detail == kSetAsideNewGame)
+            std::fprintf(stderr, "pennow: the game begun without the saved one was moved to %s\n",
+                         path.c_str());
+        else
+            std::fprintf(stderr, "pennow: the save store could not be read; it was moved to %s\n",
+                         path.c_str());
         break;
     case Kind::Restored:
         std::fprintf(stderr, "pennow: the game was restored from %s\n", path.c_str());
@@ -77,43 +89,131 @@ void CSettingsBase::Notify(SaveNotice::Kind kind, const std::string& path, const
     if (NoticeSinkSlot()) NoticeSinkSlot()(SaveNotice{kind, path, detail});
 }
 
-bool CSettingsBase::HoldsCompleteSave(engine::KeyValueStore* store) {
+int CSettingsBase::CountFailedValues(engine::KeyValueStore* store) {
     const std::string key = GetMD5String(kKeyCodeName);
-    if (!store || !store->hasKey(key)) return false;
+    if (!store || !store->hasKey(key)) return -1;
     const int code = store->getIntegerForKey(key, -1);
-    if (code < 0 || code > 255) return false;
+    if (code < 0 || code > 255) return -1;
     engine::KeyValueStore* const keptStore = m_store;
     const int32_t keptCode = m_keyCode;
     m_store = store;
     m_keyCode = code;
-    // Any common value that passes its check will do: a store written by another version may
-    // lack some of them, but one whose key code was changed fails every check.
+    // Every value a save writes must be there and pass: one flipped bit anywhere is damage.
+    int failed = 0;
     int32_t value = 0;
-    bool complete = false;
     for (const char* name : kCommonNames)
-        if ((complete = ReadDataInt(value, name))) break;
-    for (int i = 0; i < kRankCount && !complete; ++i)
-        complete = ReadDataInt(value, RankName(i));
+        failed += ReadDataInt(value, name) ? 0 : 1;
+    for (int i = 0; i < kRankCount; ++i)
+        failed += ReadDataInt(value, RankName(i)) ? 0 : 1;
+    failed += CountFailedData();
     m_store = keptStore;
     m_keyCode = keptCode;
-    return complete;
+    return failed;
 }
 
-engine::KeyValueStore* CSettingsBase::OpenStoreFile(bool& setAside) {
-    engine::KeyValueStore::purgeShared();
-    engine::KeyValueStore* store = engine::KeyValueStore::shared();
-    if (store->loadedFromCorruptFile()) {
-        setAside = true;
-        Notify(SaveNotice::Kind::SetAside, store->corruptFilePath());
-        return nullptr;
+bool CSettingsBase::RoomForRestore(const std::string& path) {
+    return engine::FileUtils::hasRoomFor(path + ".room", kRoomProbeBytes);
+}
+
+engine::KeyValueStore* CSettingsBase::OpenNewestWholeSave(const std::string& path,
+                                                          const std::string& fileName) {
+    using engine::FileUtils;
+    using engine::KeyValueStore;
+    using Kind = SaveNotice::Kind;
+    const std::string bak = BackupPathFor(path);
+    const std::string probe = RestoreProbePathFor(path);
+    const std::string pendingMark = RestorePendingPathFor(path);
+    FileUtils::removeFile(probe); // fetched by a start that was killed; the host still has it
+    m_keepHostCopy = false;
+
+    // The store read its file when it was created; an unreadable file is already aside then. It
+    // reads the file again, as it is now.
+    if (KeyValueStore::shared()->loadedFromCorruptFile())
+        Notify(Kind::SetAside, KeyValueStore::shared()->corruptFilePath());
+    KeyValueStore::purgeShared();
+    KeyValueStore* current = KeyValueStore::shared();
+    if (current->loadedFromCorruptFile()) Notify(Kind::SetAside, current->corruptFilePath());
+    const bool pending = FileExists(pendingMark);
+    const bool storeThere = FileExists(path);
+    const int storeFailed = storeThere ? CountFailedValues(current) : -1;
+    m_openedFailed = 0;
+    if (storeThere && storeFailed == 0 && !pending) return current;
+
+    // A whole copy wins over anything damaged: the ".bak" of a save that died before its flush
+    // (unless it belongs to a game begun without the player's save), then the host's copy,
+    // fetched beside the store to be looked at first.
+    std::unique_ptr<KeyValueStore> bakCopy = FileExists(bak) ? KeyValueStore::readCopy(bak) : nullptr;
+    // An unreadable ".bak" would be replaced by the next save's: it goes aside instead.
+    if (FileExists(bak) && !bakCopy) {
+        const std::string aside = KeyValueStore::setFileAside(bak, "corrupt");
+        if (!aside.empty()) Notify(Kind::SetAside, aside);
     }
-    if (!FileExists(store->filePath())) return nullptr;
-    if (HoldsCompleteSave(store)) return store;
-    // It reads, but its key code was edited or its values do not match it: as good as unreadable.
-    if (store->moveFileAside()) {
-        setAside = true;
-        Notify(SaveNotice::Kind::SetAside, store->corruptFilePath());
+    const int bakFailed = bakCopy ? CountFailedValues(bakCopy.get()) : -1;
+    std::string whole = !pending && bakFailed == 0 ? bak : std::string();
+    bool hostAnswered = false;
+    int hostFailed = -1;
+    if (whole.empty()) {
+        MyAPI::CopySaveDataFromSDCard(probe, fileName);
+        hostAnswered = FileExists(probe);
+        std::unique_ptr<KeyValueStore> hostCopy = hostAnswered ? KeyValueStore::readCopy(probe) : nullptr;
+        hostFailed = hostCopy ? CountFailedValues(hostCopy.get()) : -1;
+        if (hostFailed == 0) whole = probe;
     }
+    if (!whole.empty()) {
+        if (storeThere) {
+            const bool newGame = pending && storeFailed == 0;
+            if (current->moveFileAside(newGame ? "new-game" : "corrupt"))
+                Notify(Kind::SetAside, current->corruptFilePath(), newGame ? kSetAsideNewGame : "");
+        }
+        if (!FileExists(path) && FileUtils::renameFile(whole, path)) {
+            if (whole == probe) FileUtils::removeFile(pendingMark);
+            KeyValueStore::purgeShared();
+            Notify(Kind::Restored, whole == bak ? bak : "the backup copy");
+            return KeyValueStore::shared();
+        }
+        // The store could not be moved out of the way: play on from it, and keep the copy.
+        FileUtils::removeFile(probe);
+        m_keepHostCopy = whole == probe;
+        KeyValueStore::purgeShared();
+        KeyValueStore* again = KeyValueStore::shared();
+        m_openedFailed = FileExists(path) ? CountFailedValues(again) : -1;
+        return m_openedFailed >= 0 ? again : nullptr;
+    }
+
+    // No whole copy. The host's may still be the player's whole save when it could not come back
+    // for want of room: remember that on disk, so that no save replaces it and the next start
+    // tries again. A copy that came back damaged, or none at all on a disk with room, is not
+    // worth keeping from the saves.
+    const bool storeIsThePlayers = storeThere && storeFailed == 0 && !pending;
+    m_keepHostCopy = !storeIsThePlayers && !hostAnswered && !RoomForRestore(path);
+    if (m_keepHostCopy) {
+        if (!pending)
+            FileUtils::writeFile(pendingMark, "the backup copy holds the player's save; restore it\n");
+    } else {
+        FileUtils::removeFile(pendingMark);
+    }
+
+    // Play on from what passes: the store when its key code reads, else the newest copy that has
+    // one. A damaged store stays in place, a copy of it aside.
+    if (storeThere && storeFailed >= 0) {
+        FileUtils::removeFile(probe);
+        m_openedFailed = storeFailed;
+        if (storeFailed > 0 && current->copyFileAside())
+            Notify(Kind::SetAside, current->corruptFilePath(), kSetAsideCopy);
+        return current;
+    }
+    if (storeThere && current->moveFileAside()) Notify(Kind::SetAside, current->corruptFilePath());
+    const std::string candidates[] = {bakFailed >= 0 ? bak : std::string(),
+                                      hostFailed >= 0 ? probe : std::string()};
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty() || FileExists(path) || !FileUtils::renameFile(candidate, path)) continue;
+        FileUtils::removeFile(probe);
+        KeyValueStore::purgeShared();
+        Notify(Kind::Restored, candidate == bak ? bak : "the backup copy");
+        m_openedFailed = candidate == bak ? bakFailed : hostFailed;
+        return KeyValueStore::shared();
+    }
+    FileUtils::removeFile(probe);
     return nullptr;
 }
 
@@ -129,30 +229,11 @@ void CSettingsBase::ReadInt(int32_t& field, std::string_view name) {
 
 void CSettingsBase::Load() {
     MakeNewAvatarInfo();
-    // The store read its file when it was created; an unreadable file is already aside then.
-    engine::KeyValueStore* current = engine::KeyValueStore::shared();
-    const std::string path = current->filePath();
+    const std::string path = engine::KeyValueStore::shared()->filePath();
     const std::string fileName = PathFindFileName(path).value_or(std::string());
-    const std::string backup = BackupPathFor(path);
-    bool setAside = current->loadedFromCorruptFile();
-    if (setAside) Notify(SaveNotice::Kind::SetAside, current->corruptFilePath());
-    // The newest complete save wins: the store, then the backup of a save that died before its
-    // flush finished, then the host's copy, which is at least one save behind either.
-    engine::KeyValueStore* store = OpenStoreFile(setAside);
-    if (!store && FileExists(backup) && !FileExists(path) && engine::FileUtils::renameFile(backup, path)) {
-        store = OpenStoreFile(setAside);
-        if (store) Notify(SaveNotice::Kind::Restored, backup);
-    }
-    if (!store && !FileExists(path)) {
-        engine::KeyValueStore::purgeShared();
-        MyAPI::CopySaveDataFromSDCard(path, fileName);
-        if (FileExists(path)) {
-            store = OpenStoreFile(setAside);
-            if (store) Notify(SaveNotice::Kind::Restored, "the backup copy");
-        }
-    }
+    engine::KeyValueStore* store = OpenNewestWholeSave(path, fileName);
     m_store = store ? store : engine::KeyValueStore::shared();
-    m_keepHostCopy = !store && setAside;
+    m_loadedDamaged = false;
 
     m_keyCode = store ? m_store->getIntegerForKey(GetMD5String(kKeyCodeName), -1) : -1;
     if (m_keyCode < 0) {
@@ -160,7 +241,17 @@ void CSettingsBase::Load() {
         Save();
         return;
     }
+    // No whole copy was at hand: what passes loads, the rest keeps its defaults.
+    const int failed = m_openedFailed;
+    m_loadedDamaged = failed > 0;
+    if (m_loadedDamaged)
+        std::fprintf(
+            stderr,
+            "pennow: the save store is damaged and no whole copy of it was found: %d of its values keep "
+            "their defaults\n",
+            failed);
     Notify(SaveNotice::Kind::Loaded, path);
+    m_loadingDamaged = m_loadedDamaged;
     ReadBool(m_settingSound, "m_settingSound");
     ReadBool(m_settingMusic, "m_settingMusic");
     ReadInt(m_timeAppInfoDownload, "m_timeAppInfoDownload");
@@ -176,6 +267,7 @@ void CSettingsBase::Load() {
     for (int i = 0; i < kRankCount; ++i)
         ReadInt(m_getRank[i], RankName(i));
     LoadData();
+    m_loadingDamaged = false;
 }
 
 void CSettingsBase::Save() {

@@ -31,6 +31,8 @@ public:
     // The game's own keys, after the common ones.
     virtual void SaveData() = 0;
     virtual void LoadData() = 0;
+    // How many of the game's own values fail their check in the current store and key code.
+    virtual int CountFailedData() { return 0; }
 
     // Writes only the common keys and flushes, leaving the game's record in the store as the last
     // save (or the start) left it: for services that change a setting at a moment the game did
@@ -48,7 +50,8 @@ public:
     struct SaveNotice {
         enum class Kind {
             SaveFailed, // detail: why; the previous file stays
-            SetAside,   // path: where an unreadable store went
+            SetAside,   // path: where an unreadable store went; detail: kSetAsideCopy or
+                        // kSetAsideNewGame for a damaged store kept or a new game moved away
             Restored,   // path: the copy the game was restored from
             Saving,     // detail: the MD5 of the file about to be written (only told to a sink)
             Saved,      // path: the store file just written and read back
@@ -58,14 +61,30 @@ public:
         std::string path;
         std::string detail;
     };
+    // A copy of a damaged store kept aside while it loads; a game begun without the player's save
+    // moved aside when that save came back.
+    static constexpr const char* kSetAsideCopy = "a copy";
+    static constexpr const char* kSetAsideNewGame = "a new game";
     using NoticeSink = std::function<void(const SaveNotice&)>;
     static void SetNoticeSink(NoticeSink sink);
 
     // Whether the last Save could not write the store file.
     bool LastSaveFailed() const { return m_lastSaveFailed; }
-    // Whether the store holds a complete save: a key code that is one plain number 0..255 under
-    // which the common values pass their checks (any one of them is enough).
-    bool HoldsCompleteSave(engine::KeyValueStore* store);
+    // How many values of the record fail their check in `store` (a missing one fails too): 0 for
+    // a whole save; -1 when the key code is not one plain number 0..255 (nothing can be read).
+    int CountFailedValues(engine::KeyValueStore* store);
+    bool HoldsCompleteSave(engine::KeyValueStore* store) { return CountFailedValues(store) == 0; }
+    // Whether this start loaded what passed of a damaged save, no whole copy being at hand.
+    bool LoadedDamagedSave() const { return m_loadedDamaged; }
+    // Whether the host's copy is held back from every save: it may be the player's own game
+    // while the store is not (the store was damaged and the copy could not be restored).
+    bool KeepsHostCopy() const { return m_keepHostCopy; }
+
+    // Beside the store while the host's copy is the player's save and the store is not: every
+    // start tries to restore it, and no save replaces it, until it came back.
+    static std::string RestorePendingPathFor(const std::string& path) { return path + ".restore-pending"; }
+    // Where the host's copy is fetched to be looked at before it replaces anything.
+    static std::string RestoreProbePathFor(const std::string& path) { return path + ".restore"; }
 
     bool m_settingSound = true;
     bool m_settingMusic = true;
@@ -81,10 +100,17 @@ public:
     int32_t m_worldRankBack = 0;
     int32_t m_waitPopupAdViewCount = 6;
 
+protected:
+    // Set while LoadData reads a damaged save: lists go on past an entry that fails.
+    bool m_loadingDamaged = false;
+
 private:
-    // Re-creates the shared store from its file. Returns it when it holds a complete save; an
-    // unreadable or incomplete file is moved aside (and `setAside` set), and none is returned.
-    engine::KeyValueStore* OpenStoreFile(bool& setAside);
+    // Picks the file this start plays from and puts it at the store's path; the store to read,
+    // none for a new game.
+    engine::KeyValueStore* OpenNewestWholeSave(const std::string& path, const std::string& fileName);
+    // Whether the disk takes a file as large as any store, so that a failed copy back was not
+    // for want of room.
+    static bool RoomForRestore(const std::string& path);
     void Notify(SaveNotice::Kind kind, const std::string& path, const std::string& detail = {});
     void WriteCommonKeys();
     void ReadBool(bool& field, std::string_view name);
@@ -92,7 +118,9 @@ private:
 
     CLockUtil m_lock;
     bool m_lastSaveFailed = false;
-    // This start set an unreadable store aside and began a new game: the host's copy may be the
-    // only good record left, so no save of this run replaces it.
+    // The host's copy may be the only good record left, so no save replaces it (see KeepsHostCopy).
     bool m_keepHostCopy = false;
+    bool m_loadedDamaged = false;
+    // How many values failed in the store OpenNewestWholeSave returned.
+    int m_openedFailed = 0;
 };

@@ -11,11 +11,13 @@ public:
 
     void tick(float dt) { m_time += dt; }
     // true: remember the wall-clock time (a second pause overwrites the first). false: if paused,
-    // add the wall-clock seconds since the pause, even when negative (the clock was set back).
+    // add the wall-clock seconds since the pause, even when negative (the clock was set back);
+    // a time away of more than 34 years cannot be told from a clock set back.
     void Pause(bool pause);
 
     // Public: the owner saves and restores both directly.
     float m_time = 0;
-    // Whole seconds since the epoch; 0 or less when not paused.
+    // Whole seconds since the epoch modulo 2^31 (so it stays a positive 32-bit number after
+    // 2038); 0 or less when not paused.
     int32_t m_timePause = 0;
 };

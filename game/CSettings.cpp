@@ -138,7 +138,13 @@ void CSettings::SaveData() {
     }
     // The list ends at the first entry that fails to read, and no count is stored: the entries
     // of an earlier, longer list would come back whenever a later key code repeats a key byte.
-    for (int i = count; m_store && m_store->hasKey(GetMD5String(SaveItemTypeName(i))); ++i) {
+    // An entry whose type was lost to damage still goes with its coordinates.
+    auto anyOf = [this](int i) {
+        return HasDataEntry(IndexedName(kSaveItemTypeFormat, i)) ||
+               HasDataEntry(IndexedName(kSaveItemPosXFormat, i)) ||
+               HasDataEntry(IndexedName(kSaveItemPosYFormat, i));
+    };
+    for (int i = count; m_store && i < kMaxSaveItemIndex && anyOf(i); ++i) {
         for (const std::string& name : {SaveItemTypeName(i), SaveItemPosXName(i), SaveItemPosYName(i)}) {
             m_store->removeKey(GetMD5String(name));
             m_store->removeKey(GetMD5String(name + "Check"));
@@ -151,6 +157,36 @@ void CSettings::SaveData() {
         WriteDataInt(m_getCharState[i], IndexedName(kCharStateFormat, int(i)));
 }
 
+namespace {
+constexpr const char* kScalarNames[] = {"m_language",       "m_month",        "m_gameState", "m_money",
+                                        "m_moneyCountFrom", "m_moneyCountTo", "m_point",     "m_timePause",
+                                        "m_bonusType",      "m_isNotice"};
+} // namespace
+
+int CSettings::CountFailedData() {
+    int failed = 0;
+    int32_t value = 0;
+    for (const char* name : kScalarNames)
+        failed += ReadDataInt(value, name) ? 0 : 1;
+    int i = 0;
+    for (; i < kMaxSaveItemIndex && ReadDataInt(value, IndexedName(kSaveItemTypeFormat, i)); ++i) {
+        failed += ReadDataInt(value, IndexedName(kSaveItemPosXFormat, i)) ? 0 : 1;
+        failed += ReadDataInt(value, IndexedName(kSaveItemPosYFormat, i)) ? 0 : 1;
+    }
+    // Past the list's end nothing may be left but what an earlier save wrote under another key
+    // code: an entry that passes now, or under no key code at all, was cut off by damage.
+    for (; i < kMaxSaveItemIndex; ++i)
+        for (const char* format : {kSaveItemTypeFormat, kSaveItemPosXFormat, kSaveItemPosYFormat}) {
+            const IndexedName name(format, i);
+            if (HasDataEntry(name) && !WrittenUnderAnotherKeyByte(name)) ++failed;
+        }
+    for (int k = 0; k < ItemInfoDefine::GetItemTypeCount(); ++k)
+        failed += ReadDataInt(value, IndexedName(kItemStateFormat, k)) ? 0 : 1;
+    for (int k = 0; k < CharInfoDefine::GetCharTypeCount(); ++k)
+        failed += ReadDataInt(value, IndexedName(kCharStateFormat, k)) ? 0 : 1;
+    return failed;
+}
+
 void CSettings::ReadInRange(int32_t& field, std::string_view name, int32_t low, int32_t high) {
     int32_t value = 0;
     if (ReadDataInt(value, name) && value >= low && value <= high) field = value;
@@ -160,7 +196,11 @@ void CSettings::ReadStateList(std::vector<int32_t>& list, int count, const char*
     list.resize(size_t(count), 0);
     for (int i = 0; i < count; ++i) {
         int32_t state = 0;
-        if (!ReadDataInt(state, IndexedName(nameFormat, i))) break;
+        if (!ReadDataInt(state, IndexedName(nameFormat, i))) {
+            // A damaged save loads every entry that passes, not only those before the first bad one.
+            if (m_loadingDamaged) continue;
+            break;
+        }
         // Checked but impossible: that entry keeps its value, the later ones still load.
         if (state >= 0 && state <= kCollectionStateMax) list[size_t(i)] = state;
     }
@@ -179,9 +219,12 @@ void CSettings::LoadData() {
     int32_t notice = 0;
     if (ReadDataInt(notice, "m_isNotice")) m_isNotice = notice != 0;
 
-    for (int i = 0; GetSaveItemInfoCount() < kMaxSaveItems; ++i) {
+    for (int i = 0; GetSaveItemInfoCount() < kMaxSaveItems && i < kMaxSaveItemIndex; ++i) {
         int32_t type = 0;
-        if (!ReadDataInt(type, IndexedName(kSaveItemTypeFormat, i))) break;
+        if (!ReadDataInt(type, IndexedName(kSaveItemTypeFormat, i))) {
+            if (m_loadingDamaged) continue; // the later items that pass still load
+            break;
+        }
         int32_t x = 0, y = 0;
         ReadDataInt(x, IndexedName(kSaveItemPosXFormat, i));
         ReadDataInt(y, IndexedName(kSaveItemPosYFormat, i));

@@ -20,6 +20,9 @@ public:
 
     // The most items that lie on the floor at once; a save never holds more.
     static constexpr int kMaxSaveItems = 30;
+    // Item entries are looked for up to this index: past the most a save holds, with room for
+    // the entries of an older, longer list.
+    static constexpr int kMaxSaveItemIndex = 64;
     // More money than a play-through can earn (twelve letters and twelve bonuses), and what the
     // status bar can show; a save holding more was not written by the game.
     static constexpr int32_t kMoneyMax = 999999;
@@ -33,6 +36,7 @@ public:
     const EncryptTable& GetEncryptDataArray() const override;
     void SaveData() override;
     void LoadData() override;
+    int CountFailedData() override;
 
     int GetSaveItemInfoCount() const { return int(m_saveItemInfo.size()); }
     // None when `index` is not below the count.

@@ -238,6 +238,23 @@ bool FileUtils::writeFile(const std::string& path, std::string_view bytes, std::
     return true;
 }
 
+bool FileUtils::hasRoomFor(const std::string& path, size_t bytes) {
+    ::unlink(path.c_str()); // left by a process that died here
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::vector<char> block(size_t(64) << 10, 'x');
+    size_t written = 0;
+    while (written < bytes) {
+        const ssize_t n = ::write(fd, block.data(), std::min(block.size(), bytes - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += size_t(n);
+    }
+    ::close(fd);
+    ::unlink(path.c_str());
+    return written >= bytes;
+}
+
 bool FileUtils::removeFile(const std::string& path) {
     return !path.empty() && ::unlink(path.c_str()) == 0;
 }

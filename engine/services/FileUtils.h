@@ -70,6 +70,9 @@ public:
     // is written.
     static bool writeFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
     static bool removeFile(const std::string& path);
+    // Whether a file of `bytes` can be written at `path` now (a full disk or a file size limit
+    // says no): written, then removed.
+    static bool hasRoomFor(const std::string& path, size_t bytes);
     static bool renameFile(const std::string& from, const std::string& to);
     // Creates the directory and its missing parents; an existing directory is fine.
     static bool createDirectory(const std::string& path);

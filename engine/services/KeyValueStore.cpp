@@ -80,6 +80,8 @@ KeyValueStore::KeyValueStore(std::string path) : m_path(std::move(path)) {
     load();
 }
 
+KeyValueStore::KeyValueStore() = default;
+
 void KeyValueStore::load() {
     removeStaleTemporaries();
     struct stat st {};
@@ -124,32 +126,57 @@ bool KeyValueStore::readDocument(std::string_view text, Values& values, std::str
     return true;
 }
 
-bool KeyValueStore::moveFileAside() {
+bool KeyValueStore::moveFileAside(const std::string& tag) {
     m_values.clear();
     m_corruptFilePath.clear();
-    moveAside();
+    moveAside(tag);
     return loadedFromCorruptFile();
 }
 
-void KeyValueStore::moveAside() {
-    std::string base = m_path + ".corrupt-" + std::to_string(std::time(nullptr));
+bool KeyValueStore::copyFileAside(const std::string& tag) {
+    m_corruptFilePath.clear();
+    moveAside(tag, true);
+    return loadedFromCorruptFile();
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::readCopy(const std::string& path) {
+    std::optional<std::vector<uint8_t>> data = FileUtils::readFile(path);
+    if (!data) return nullptr;
+    std::unique_ptr<KeyValueStore> copy(new KeyValueStore());
+    copy->m_path = path;
+    std::string error;
+    if (!readDocument(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                      copy->m_values, error))
+        return nullptr;
+    return copy;
+}
+
+std::string KeyValueStore::setFileAside(const std::string& path, const std::string& tag, bool keepFile) {
+    std::string base = path + "." + tag + "-" + std::to_string(std::time(nullptr));
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        // link() refuses an existing name, so an earlier corrupt copy is never overwritten.
-        if (::link(m_path.c_str(), target.c_str()) == 0) {
-            ::unlink(m_path.c_str());
-            m_corruptFilePath = target;
-            return;
+        // link() refuses an existing name, so an earlier copy set aside is never overwritten.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            if (!keepFile) ::unlink(path.c_str());
+            return target;
         }
         if (errno == EEXIST) continue;
         struct stat st {};
-        if (::stat(target.c_str(), &st) != 0 && ::rename(m_path.c_str(), target.c_str()) == 0) {
-            m_corruptFilePath = target; // a file system without hard links
-            return;
-        }
+        if (::stat(target.c_str(), &st) == 0) break;
+        // A file system without hard links.
+        if (!keepFile) return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+        std::optional<std::vector<uint8_t>> data = FileUtils::readFile(path);
+        if (data && FileUtils::writeFile(
+                        target, std::string_view(reinterpret_cast<const char*>(data->data()), data->size())))
+            return target;
         break;
     }
-    m_lastError = "cannot move the unreadable store file aside: " + m_path;
+    return {};
+}
+
+void KeyValueStore::moveAside(const std::string& tag, bool keepFile) {
+    m_corruptFilePath = setFileAside(m_path, tag, keepFile);
+    if (m_corruptFilePath.empty()) m_lastError = "cannot move the unreadable store file aside: " + m_path;
 }
 
 void KeyValueStore::removeStaleTemporaries() const {

@@ -7,6 +7,7 @@
 #include "engine/base/TextHash.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,13 +58,23 @@ public:
     // `error` saying why, for what is not one: malformed XML, another root element, a key twice.
     static bool readDocument(std::string_view text, Values& values, std::string& error);
     // Moves the file aside the same way for a document that reads but whose content its owner
-    // rejects; the values in memory go. False (the file stays) when it cannot be moved.
-    bool moveFileAside();
+    // rejects; the values in memory go. False (the file stays) when it cannot be moved. `tag`
+    // names why: "<file>.<tag>-TIME".
+    bool moveFileAside(const std::string& tag = "corrupt");
+    // Keeps a copy of the file aside the same way and goes on with the file and its values.
+    bool copyFileAside(const std::string& tag = "corrupt");
+    // Moves the file at `path` aside as "<path>.<tag>-TIME" (or keeps it and puts a copy
+    // there), never over an earlier one; where it went, or empty when it could not be done.
+    static std::string setFileAside(const std::string& path, const std::string& tag, bool keepFile = false);
+    // Another store file (a copy of the store) read as it is, for its owner to look at: nothing
+    // is moved or removed. None when the file is not a readable store document.
+    static std::unique_ptr<KeyValueStore> readCopy(const std::string& path);
 
 private:
     explicit KeyValueStore(std::string path);
+    KeyValueStore(); // no file read
     void load();
-    void moveAside();
+    void moveAside(const std::string& tag = "corrupt", bool keepFile = false);
     void removeStaleTemporaries() const;
 
     std::string m_path;

@@ -103,6 +103,9 @@ HostResult HostMethods::CopySaveDataToSDCard(const HostCall& call, std::string& 
         note = "copied to " + Join(dir, name);
     else
         note = error;
+    // The store itself was saved; the player hears that its copy was not, as of any save.
+    if (note.rfind("copied to ", 0) != 0)
+        std::fprintf(stderr, "pennow: the backup copy could not be saved (%s); playing on\n", note.c_str());
     return HostResult::Void();
 }
 
@@ -117,10 +120,17 @@ HostResult HostMethods::CopySaveDataFromSDCard(const HostCall& call, std::string
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return HostResult::Bool(false);
     std::string backup = Join(Join(m_dataDir, "backup"), name);
-    if (!std::filesystem::is_regular_file(backup, ec)) return HostResult::Bool(false);
+    if (!std::filesystem::is_regular_file(backup, ec)) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(backup, ec))) {
+            note = backup + " is not a file";
+            std::fprintf(stderr, "pennow: the backup copy could not be read (%s)\n", note.c_str());
+        }
+        return HostResult::Bool(false);
+    }
     std::string error;
     if (!CopyFile(backup, path, error)) {
         note = error;
+        std::fprintf(stderr, "pennow: the backup copy could not be restored (%s)\n", note.c_str());
         return HostResult::Bool(false);
     }
     note = "restored from " + backup;

@@ -1,6 +1,8 @@
 // The settings' save and load sequence and the game record: first start, round trips, tampering,
 // the backup of an interrupted save, stale item entries and values out of range.
 #include "SaveFixture.h"
+#include "commonlib/GameClock.h"
+#include "commonlib/TimeCountUtil.h"
 
 #include "game/main/CharInfoDefine.h"
 #include "game/main/ItemInfoDefine.h"
@@ -158,7 +160,8 @@ TEST_F(CSettingsTest, FirstStartSavesEveryKeyWithItsDefault) {
     ASSERT_EQ(to.size(), 1u);
     EXPECT_EQ(to[0].args[0].text, StorePath());
     EXPECT_EQ(to[0].args[1].text, "UserDefault.xml");
-    EXPECT_EQ(from[0].args[0].text, StorePath());
+    // Fetched beside the store, to be looked at before it replaces anything.
+    EXPECT_EQ(from[0].args[0].text, CSettingsBase::RestoreProbePathFor(StorePath()));
 
     CSettings& again = Launch();
     EXPECT_EQ(again.m_month, 0);
@@ -174,6 +177,25 @@ TEST_F(CSettingsTest, EveryFieldSurvivesASaveAndAStart) {
     ASSERT_NE(saved, DefaultFields());
     s.Save();
     EXPECT_EQ(Fields(Launch()), saved);
+}
+
+// The time of the pause is saved as a 32-bit number: after 2038 it still comes back, and the
+// hour away counts.
+TEST_F(CSettingsTest, APauseAfter2038SurvivesASaveAndTheTimeAwayCounts) {
+    const int64_t dayAfter2038 = (int64_t(1) << 31) + 86400;
+    GameClock::SetSimulated(dayAfter2038);
+    TimeCountUtil before;
+    before.Pause(true);
+    CSettings& s = Launch();
+    s.m_timePause = before.m_timePause;
+    s.Save();
+    TimeCountUtil after;
+    after.m_timePause = Launch().m_timePause;
+    EXPECT_GT(after.m_timePause, 0);
+    GameClock::SetSimulated(dayAfter2038 + 3600);
+    after.Pause(false);
+    GameClock::UseSystem();
+    EXPECT_FLOAT_EQ(after.m_time, 3600.0f);
 }
 
 TEST_F(CSettingsTest, ItemCoordinatesComeBackCutTowardZero) {
@@ -525,6 +547,8 @@ TEST_F(CSettingsTest, ARelativeDataDirectoryKeepsEverySave) {
             EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
     engine::FileUtils::shared()->setWritablePath(dir);
+    // Made now, while it is the fixture's: a later use would make it again after the fixture went.
+    engine::FileUtils::shared()->getWritablePath();
 }
 
 TEST(Money, AdditionsStayWithinWhatTheGameCanShow) {

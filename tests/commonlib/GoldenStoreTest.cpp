@@ -27,7 +27,10 @@ TEST_F(GoldenStoreTest, AStoreWrittenFromTheRulesLoadsItsValues) {
     EXPECT_EQ(s.m_gameState, 0) << "an entry whose check does not match keeps the default";
     EXPECT_EQ(s.GetItemState(1), 2);
     EXPECT_EQ(s.GetItemState(3), 1);
-    EXPECT_EQ(s.GetItemState(19), 0) << "the reading ends at the first missing entry";
+    EXPECT_EQ(s.GetItemState(6), 0) << "a missing entry keeps its default";
+    // Values fail their checks and no whole copy is at hand: every entry that passes loads.
+    EXPECT_TRUE(s.LoadedDamagedSave());
+    EXPECT_EQ(s.GetItemState(19), 1) << "past the gap too";
     EXPECT_EQ(s.GetCharState(2), 1);
     ASSERT_EQ(s.GetSaveItemInfoCount(), 1);
     EXPECT_EQ(s.GetSaveItemInfo(0)->type, 9);

@@ -32,7 +32,11 @@ protected:
         host.answers["CopySaveDataFromSDCard"] = [this](const HostCall& c) {
             if (Exists(*c.args[0].text) || !Exists(HostCopyPath()) || !copyFromHost)
                 return HostResult::Bool(false);
-            std::filesystem::copy_file(HostCopyPath(), *c.args[0].text);
+            std::error_code ec; // a full disk cuts the copy short
+            if (!std::filesystem::copy_file(HostCopyPath(), *c.args[0].text, ec)) {
+                std::filesystem::remove(*c.args[0].text, ec);
+                return HostResult::Bool(false);
+            }
             return HostResult::Bool(true);
         };
         CSettingsBase::SetNoticeSink(
@@ -119,7 +123,7 @@ TEST_P(Recovery, TheNewestCompleteSaveComesBack) {
     if (GetParam().setAside) {
         bool kept = false;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            kept |= e.path().filename().string().rfind("UserDefault.xml.corrupt-", 0) == 0;
+            kept |= e.path().filename().string().find(".corrupt-") != std::string::npos;
         EXPECT_TRUE(kept);
     }
 }
@@ -165,26 +169,53 @@ INSTANTIATE_TEST_SUITE_P(
                      100, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveRecoveryTest, ANewGameAfterAnUnreadableStoreLeavesTheHostsCopyAlone) {
-    SaveGame(100);
+// A nearly full disk: the host's copy of a big game cannot come back, and the small new game
+// begun instead can be saved. Across runs its saves never replace the copy, and the first start
+// with room again brings the player's game back.
+TEST_F(SaveRecoveryTest, ANewGameAfterAnUnreadableStoreLeavesTheHostsCopyAloneUntilItComesBack) {
+    {
+        CSettings& s = Launch();
+        s.m_money = 100;
+        s.m_month = 9;
+        for (int i = 0; i < 30; ++i)
+            s.AddSaveItemInfo(i % 18, {float(10 * i), float(200 + i)});
+        s.Save();
+        settings.reset();
+        engine::KeyValueStore::purgeShared();
+    }
     const std::string good = ReadFile(HostCopyPath());
     WriteFile(StorePath(), "not a store");
-    host.Clear();
-    // The copy back fails (a full disk, say): the start has to begin a new game.
-    copyFromHost = false;
-    CSettings& fresh = Launch();
-    EXPECT_EQ(fresh.m_money, 0);
-    EXPECT_TRUE(Noticed(Kind::SetAside));
-    fresh.m_money = 5;
-    fresh.Save();
-    fresh.Save();
-    EXPECT_TRUE(ReadFile(HostCopyPath()) == good);
-    EXPECT_TRUE(host.CallsTo("CopySaveDataToSDCard").empty());
-    // The next start finds the new game's store readable: from then on it is the game.
-    CSettings& next = Launch();
-    EXPECT_EQ(next.m_money, 5);
-    next.Save();
+    const rlim_t limit = 16 << 10;
+    ASSERT_GT(good.size(), limit) << "the player's game must not fit";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the start that found the damage" : "the next start, still full");
+        notices.clear();
+        bool failed = true;
+        int32_t money = 0;
+        WithFileSizeLimit(limit, [&] {
+            CSettings& fresh = Launch();
+            fresh.m_money += 5;
+            fresh.Save();
+            failed = fresh.LastSaveFailed();
+            money = fresh.m_money;
+            EXPECT_TRUE(fresh.KeepsHostCopy());
+        });
+        EXPECT_EQ(money, 5 * (run + 1)) << "a new game, then that new game";
+        EXPECT_FALSE(failed) << "the small new game fits";
+        EXPECT_EQ(Noticed(Kind::SetAside), run == 0);
+        EXPECT_TRUE(ReadFile(HostCopyPath()) == good);
+    }
+    // Room again: the player's game comes back, the new game goes aside, and saves copy again.
+    notices.clear();
+    CSettings& back = Launch();
+    EXPECT_EQ(back.m_money, 100);
+    EXPECT_EQ(back.GetSaveItemInfoCount(), 30);
+    EXPECT_TRUE(Noticed(Kind::Restored));
+    EXPECT_TRUE(Noticed(Kind::SetAside)) << "the new game goes aside";
+    EXPECT_FALSE(back.KeepsHostCopy());
+    back.Save();
     EXPECT_TRUE(ReadFile(HostCopyPath()) == ReadFile(StorePath()));
+    EXPECT_EQ(Launch().m_money, 100);
 }
 
 TEST_F(SaveRecoveryTest, ASaveThatCannotBeWrittenIsHeardAndNotCopied) {

@@ -22,9 +22,9 @@ protected:
             backup = ReadFile(StorePath());
             return HostResult::Bool(true);
         };
-        host.answers["CopySaveDataFromSDCard"] = [this](const HostCall&) {
+        host.answers["CopySaveDataFromSDCard"] = [this](const HostCall& c) {
             if (backup.empty()) return HostResult::Bool(false);
-            WriteFile(StorePath(), backup);
+            WriteFile(*c.args[0].text, backup);
             return HostResult::Bool(true);
         };
     }

@@ -41,7 +41,7 @@ put_int("m_bonusType", 2)
 put_int("m_isNotice", 0)
 # Out of its range (0 and up): the game keeps the default.
 put_int("m_timePause", -5)
-# Item states are read from 0 until the first missing one: 19 lies after the gap at 6.
+# Item states after a gap: 19 lies after the missing ones from 6 on (a damaged store loads it).
 for i, state in enumerate([0, 2, 0, 1, 0, 0]):
     put_int(f"m_getItemState_{i}", state)
 put_int("m_getItemState_19", 1)

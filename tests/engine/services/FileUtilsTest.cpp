@@ -1,10 +1,12 @@
 #include "engine/services/FileUtils.h"
 #include "tests/engine/services/TempDirectory.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -221,6 +223,27 @@ TEST_F(FileUtilsTest, CreatesNestedDirectoriesRemovesAndRenamesFiles) {
     EXPECT_FALSE(FileUtils::renameFile(tmp / "file", tmp / "again"));
     EXPECT_TRUE(FileUtils::removeFile(tmp / "x/moved"));
     EXPECT_FALSE(FileUtils::removeFile(tmp / "x/moved"));
+}
+
+// Room for a file is found by writing one: yes on a disk with room, no under a file size limit
+// below it, and the trial file never stays.
+TEST_F(FileUtilsTest, RoomForAFileIsTriedAndLeavesNothing) {
+    const std::string trial = tmp / "trial";
+    EXPECT_TRUE(FileUtils::hasRoomFor(trial, 200000));
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 100000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool limited = FileUtils::hasRoomFor(trial, 200000);
+    const bool small = FileUtils::hasRoomFor(trial, 50000);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(limited);
+    EXPECT_TRUE(small);
+    EXPECT_FALSE(std::filesystem::exists(trial));
+    EXPECT_FALSE(FileUtils::hasRoomFor(tmp / "no/such/folder/trial", 10));
 }
 
 } // namespace

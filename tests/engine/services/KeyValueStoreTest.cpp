@@ -7,6 +7,8 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -336,6 +338,51 @@ TEST_F(KeyValueStoreTest, KillingTheProcessMidFlushLeavesAWholeOldOrNewFile) {
         EXPECT_EQ(filesInDirectory(), std::vector<std::string>{KeyValueStore::kFileName})
             << "a temporary from the killed flush is cleared at load";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A copy of the store is looked at where it lies: nothing moves, and an unreadable one is none.
+TEST_F(KeyValueStoreTest, ACopyIsReadWhereItLies) {
+    store()->setIntegerForKey("a", 7);
+    ASSERT_TRUE(store()->flush());
+    const std::string copy = tmp / "copy.xml";
+    std::filesystem::copy_file(filePath(), copy);
+    std::unique_ptr<KeyValueStore> read = KeyValueStore::readCopy(copy);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getIntegerForKey("a"), 7);
+    const std::vector<std::string> before = filesInDirectory();
+    { std::ofstream(copy, std::ios::trunc) << "<userDefault><entry"; }
+    EXPECT_FALSE(KeyValueStore::readCopy(copy));
+    EXPECT_FALSE(KeyValueStore::readCopy(tmp / "missing.xml"));
+    EXPECT_EQ(filesInDirectory(), before) << "an unreadable copy stays where it is";
+}
+
+// A damaged store kept while it is read: an identical copy goes aside under its tag, the file and
+// its values stay; moved aside under a tag, the file goes and so do its values.
+TEST_F(KeyValueStoreTest, AFileIsKeptOrMovedAsideUnderItsTag) {
+    store()->setIntegerForKey("a", 7);
+    ASSERT_TRUE(store()->flush());
+    const std::string text = [&] {
+        std::ifstream in(filePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_TRUE(store()->copyFileAside());
+    const std::string kept = store()->corruptFilePath();
+    EXPECT_EQ(kept.rfind(filePath() + ".corrupt-", 0), 0u) << kept;
+    EXPECT_EQ(store()->getIntegerForKey("a"), 7);
+    EXPECT_TRUE(std::filesystem::is_regular_file(filePath()));
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+
+    ASSERT_TRUE(store()->moveFileAside("new-game"));
+    EXPECT_EQ(store()->corruptFilePath().rfind(filePath() + ".new-game-", 0), 0u)
+        << store()->corruptFilePath();
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+    EXPECT_FALSE(store()->hasKey("a"));
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "an earlier copy is never replaced";
 }
 
 } // namespace

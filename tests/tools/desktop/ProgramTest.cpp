@@ -416,6 +416,95 @@ TEST_F(ProgramTest, AFullDiskAndAStoreThatIsAFolderKeepTheLastGoodSave) {
     EXPECT_TRUE(setAside) << "the folder is kept, under another name";
 }
 
+// The digest of each "pennow: save-log KIND DIGEST" line, in order.
+std::vector<std::string> SaveLog(const std::string& err, const std::string& kind) {
+    std::vector<std::string> digests;
+    const std::string mark = "pennow: save-log " + kind + " ";
+    for (size_t at = err.find(mark); at != std::string::npos; at = err.find(mark, at + 1))
+        digests.push_back(err.substr(at + mark.size(), err.find('\n', at) - at - mark.size()));
+    return digests;
+}
+
+// A nearly full disk when the store is found unreadable: the player's big game cannot come back
+// from backup/ and the small new game begun instead fits. That new game never replaces the copy,
+// and the next start with room brings the player's game back.
+TEST_F(ProgramTest, ABackupThatCannotComeBackOnAFullDiskComesBackAtTheNextStartWithRoom) {
+    const std::string data = dir / "data";
+    ASSERT_EQ(Pennow(dir, {"--headless", "--autoplay", "--frames", "2000", "--seed", "2", "--offline",
+                           "--data-dir", data, "--clock", "1800000000"})
+                  .exitCode,
+              0);
+    // An hour away fills the floor: a store of some 25 KB.
+    TempDir::Write(dir / "away.txt", "100 background\n101 sleep 3600\n102 foreground\n");
+    RunResult played = Pennow(dir, {"--headless", "--frames", "200", "--script", dir / "away.txt",
+                                    "--offline", "--data-dir", data, "--clock", "1800100000", "--log-saves"});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string good = TempDir::Read(data + "/UserDefault.xml");
+    ASSERT_EQ(TempDir::Read(data + "/backup/UserDefault.xml"), good);
+    const rlim_t limit = 16 << 10;
+    ASSERT_GT(good.size(), limit);
+    ASSERT_FALSE(SaveLog(played.err, "saved").empty());
+    const std::string goodDigest = SaveLog(played.err, "saved").back();
+
+    std::string damaged = good;
+    damaged[damaged.find("<userDefault>") + 3] ^= 0x01;
+    TempDir::Write(data + "/UserDefault.xml", damaged);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the start that found the damage" : "the next start, still full");
+        RunResult full;
+        {
+            FileSizeLimit fsize(limit);
+            full = Pennow(dir,
+                          {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+        }
+        // The new game's first save fits; its later ones, with a floor of items, may not.
+        EXPECT_TRUE(full.exitCode == 0 || full.exitCode == 3) << full.err;
+        EXPECT_EQ(Count(full.err, "pennow: the backup copy could not be restored ("), 1u) << full.err;
+        if (run == 0) {
+            EXPECT_GE(SaveLog(full.err, "saved").size(), 1u) << "the new game fits: " << full.err;
+        }
+        EXPECT_EQ(TempDir::Read(data + "/backup/UserDefault.xml"), good);
+        EXPECT_TRUE(std::filesystem::exists(data + "/UserDefault.xml.restore-pending"));
+    }
+    RunResult room =
+        Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+    EXPECT_EQ(room.exitCode, 0) << room.err;
+    EXPECT_EQ(Count(room.err, "pennow: the game was restored from the backup copy"), 1u) << room.err;
+    EXPECT_EQ(Count(room.err, "pennow: the game begun without the saved one was moved to "), 1u) << room.err;
+    EXPECT_EQ(SaveLog(room.err, "loaded"), std::vector<std::string>{goodDigest}) << room.err;
+    EXPECT_FALSE(std::filesystem::exists(data + "/UserDefault.xml.restore-pending"));
+    EXPECT_EQ(TempDir::Read(data + "/backup/UserDefault.xml"), TempDir::Read(data + "/UserDefault.xml"));
+}
+
+// backup/ as a file, or its copy as a folder: every save says in one line that the copy was not
+// made, and the game itself is saved.
+TEST_F(ProgramTest, ABackupThatCannotBeWrittenSaysSoOnEverySave) {
+    for (const bool asFile : {true, false}) {
+        SCOPED_TRACE(asFile ? "backup/ is a file" : "backup/UserDefault.xml is a folder");
+        const std::string data = dir / (asFile ? "file" : "folder");
+        if (asFile)
+            TempDir::Write(data + "/backup", "not a folder");
+        else
+            std::filesystem::create_directories(data + "/backup/UserDefault.xml/inside");
+        RunResult run =
+            Pennow(dir, {"--headless", "--frames", "120", "--offline", "--data-dir", data, "--log-saves"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const size_t saves = SaveLog(run.err, "saved").size();
+        EXPECT_GE(saves, 2u) << run.err;
+        EXPECT_EQ(Count(run.err, "pennow: the backup copy could not be saved ("), saves) << run.err;
+        // On the first start the copy is also looked for, and a folder in its place is reported.
+        const size_t lookedFor = asFile ? 0 : 1;
+        EXPECT_EQ(Count(run.err, "pennow: the backup copy could not be read ("), lookedFor) << run.err;
+        EXPECT_EQ(Count(run.err, "\n"), 1 + saves * 3 + lookedFor) << "nothing else said: " << run.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(data + "/UserDefault.xml"));
+        if (asFile) {
+            EXPECT_EQ(TempDir::Read(data + "/backup"), "not a folder");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(data + "/backup/UserDefault.xml/inside"));
+        }
+    }
+}
+
 TEST_F(ProgramTest, AReadOnlyDataDirectoryKeepsTheLastGoodSave) {
     // Root passes every permission check: as root the program runs without the capabilities that
     // let it (util-linux's setpriv), as the directory's owner without them would.
