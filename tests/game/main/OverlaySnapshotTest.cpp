@@ -1,0 +1,151 @@
+// Scene snapshots of the overlays on their own, at rest and half way through each motion: the
+// month title and the month's end card growing, the letter sliding up and at rest, the bonus
+// banner growing and at rest, the room's bubble fading in and at rest, and each ending
+// presentation part way. A moment inside an ease shows the ease itself, not only its end points.
+// Each is compared with tests/snapshots/<name>.txt; see tests/support/SceneSnapshot.h.
+#include "tests/support/SceneSnapshot.h"
+
+#include "commonlib/GameClock.h"
+#include "commonlib/GameRandom.h"
+#include "engine/core/Director.h"
+#include "game/CSettings.h"
+#include "game/main/BeginMonthNode.h"
+#include "game/main/BonusGetNode.h"
+#include "game/main/EndMonthNode.h"
+#include "game/main/MessageWaitButton.h"
+#include "game/main/RemittanceNode.h"
+#include "game/main/SerifNodeInGame.h"
+#include "game/story/EndingNode1.h"
+#include "game/story/EndingNode2.h"
+#include "game/story/EndingNode3.h"
+#include "game/story/EndingNode4.h"
+#include "tests/game/GameFixture.h"
+
+#include <functional>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+class OverlaySnapshotTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        GameClock::SetSimulated(1800000000);
+        GameRandom::Seed(5);
+        host.AnswerVoid("PlayEffectAsync");
+        // Texts of several lines, so that the line spacing shows; every other text is its key.
+        host.Strings({{"RemittanceText2", "Dear Haru,\nhere is May's money.\nEat well."},
+                      {"RemittanceText_2", "Mum\nand Dad"},
+                      {"Serif_0_1", "What a day."},
+                      {"EndingText1", "A year\nin this room."}});
+        CSettings::sharedSettings()->Load();
+    }
+    void TearDown() override {
+        engine::Director::shared()->reset();
+        engine::AutoreleasePool::shared().drain();
+        GameTest::TearDown();
+        GameClock::UseSystem();
+    }
+    // What `make` builds, in a fresh scene at z 100 as the room holds its overlays, ticked by its
+    // owner's `tick` before each frame's actions run.
+    template <class Make> auto Show(Make make) {
+        engine::Director::shared()->reset();
+        auto* node = make();
+        runScene()->addChild(node, 100);
+        m_tick = [node](float dt) { node->tick(dt); };
+        return node;
+    }
+    void Step(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_tick(kDt);
+            frames(1, kDt);
+        }
+    }
+    // Steps until `done`, at most `limit` frames; the frames it took.
+    int StepUntil(const std::function<bool()>& done, int limit = 60 * 30) {
+        int n = 0;
+        while (!done() && n < limit) {
+            Step(1);
+            ++n;
+        }
+        return n;
+    }
+    std::string Dump() const { return DumpScene(engine::Director::shared()->getRunningScene()); }
+
+private:
+    std::function<void(float)> m_tick;
+};
+
+TEST_F(OverlaySnapshotTest, TheMonthTitleAndTheEndCardHalfWayThroughTheirGrowth) {
+    // 0.05 s of cover, then 0.1 s of growth: frame 9 is half way into it.
+    Show([] { return BeginMonthNode::create(4); }); // May
+    Step(9);
+    ExpectSnapshot("overlay-month-title-growing", Dump());
+    Step(30);
+    ExpectSnapshot("overlay-month-title", Dump());
+
+    Show([] { return EndMonthNode::create(9); }); // October: the end word stands 35 out
+    Step(9);
+    ExpectSnapshot("overlay-end-card-growing", Dump());
+}
+
+TEST_F(OverlaySnapshotTest, TheLetterSlidingUpAndAtRest) {
+    RemittanceNode* letter = Show([] { return RemittanceNode::create(1); }); // May, the second letter
+    // 0.1 s before the letter comes, then 0.2 s of slide: frame 16 is half way.
+    Step(16);
+    ExpectSnapshot("overlay-letter-sliding", Dump());
+    StepUntil([&] {
+        return letter->GetButton() && letter->GetButton()->GetState() == MessageWaitButton::kStateWaitTap;
+    });
+    ExpectSnapshot("overlay-letter-at-rest", Dump());
+}
+
+TEST_F(OverlaySnapshotTest, TheBonusBannerGrowingAndAtRest) {
+    Show([] { return BonusGetNode::create(); });
+    Step(4); // of 0.15 s
+    ExpectSnapshot("overlay-bonus-growing", Dump());
+    Step(56);
+    ExpectSnapshot("overlay-bonus", Dump());
+}
+
+TEST_F(OverlaySnapshotTest, TheRoomsBubbleFadingInAndAtRest) {
+    Show([] { return SerifNodeInGame::create(0); });
+    StepUntil(
+        [&] {
+            return DumpScene(engine::Director::shared()->getRunningScene()).find("SerifNode ") !=
+                   std::string::npos;
+        },
+        120);
+    Step(4); // of 0.15 s
+    ExpectSnapshot("overlay-room-bubble-fading-in", Dump());
+    Step(30);
+    ExpectSnapshot("overlay-room-bubble", Dump());
+}
+
+TEST_F(OverlaySnapshotTest, EachEndingPresentationPartWay) {
+    // The cover gone (0.5 s) and the first figure half faded out (1 s wait, 1 s fade).
+    Show([] { return EndingNode1::create(); });
+    Step(120);
+    ExpectSnapshot("overlay-ending1-part-way", Dump());
+
+    // Its text half typed.
+    Show([] { return EndingNode2::create(); });
+    Step(40);
+    ExpectSnapshot("overlay-ending2-part-way", Dump());
+
+    // After the 2 s pause, the first figure half faded in over the others still hidden.
+    Show([] { return EndingNode3::create(); });
+    Step(150);
+    ExpectSnapshot("overlay-ending3-part-way", Dump());
+
+    // The last page's continue button half way in (its 0.4 s move ends as the page waits).
+    EndingNode4* page = Show([] { return EndingNode4::create(false); });
+    const int total = StepUntil([&] { return page->IsStateWaitInput(); });
+    ASSERT_TRUE(page->IsStateWaitInput());
+    page = Show([] { return EndingNode4::create(false); });
+    Step(total - 12);
+    ExpectSnapshot("overlay-ending4-part-way", Dump());
+}
+
+} // namespace
