@@ -19,6 +19,8 @@
 #include "game/story/EndingNode2.h"
 #include "game/story/EndingNode3.h"
 #include "game/story/EndingNode4.h"
+#include "game/story/TalkNode.h"
+#include "game/story/TalkNodeDelegate.h"
 #include "tests/game/GameFixture.h"
 
 #include <functional>
@@ -73,7 +75,6 @@ protected:
     }
     std::string Dump() const { return DumpScene(engine::Director::shared()->getRunningScene()); }
 
-private:
     std::function<void(float)> m_tick;
 };
 
@@ -146,6 +147,33 @@ TEST_F(OverlaySnapshotTest, EachEndingPresentationPartWay) {
     page = Show([] { return EndingNode4::create(false); });
     Step(total - 12);
     ExpectSnapshot("overlay-ending4-part-way", Dump());
+}
+
+struct NoDelegate : TalkNodeDelegate {
+    void TalkNodeDelegateFinishFadeOut() override {}
+};
+
+TEST_F(OverlaySnapshotTest, TheFirstTalkPartWay) {
+    engine::Director::shared()->reset();
+    engine::Scene* scene = runScene();
+    // The room's talk backdrop, hidden until the talk fades it in.
+    engine::Sprite* backdrop = engine::Sprite::create("main.png", engine::Rect(704, 0, 320, 480));
+    backdrop->setPosition(160, 240);
+    backdrop->setVisible(false);
+    scene->addChild(backdrop, 8);
+    NoDelegate delegate;
+    TalkNode* talk = TalkNode::create(backdrop, 1, &delegate);
+    scene->addChild(talk, 100);
+    m_tick = [talk](float dt) { talk->tick(dt); };
+    Step(20); // the bars half way in
+    ExpectSnapshot("overlay-talk-bars-moving", Dump());
+    // The first figure sliding in, then the first line fading in.
+    StepUntil([&] { return talk->GetMainChar() || talk->GetVisitorChar(); });
+    Step(4);
+    ExpectSnapshot("overlay-talk-figure-sliding", Dump());
+    StepUntil([&] { return Dump().find("SerifNode ") != std::string::npos; });
+    Step(3);
+    ExpectSnapshot("overlay-talk-line-fading-in", Dump());
 }
 
 } // namespace
