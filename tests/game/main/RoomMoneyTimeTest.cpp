@@ -106,14 +106,17 @@ TEST_F(RoomMoneyTimeTest, AnUnclaimedBonusAndItsMarkGoAtTheMonthsEnd) {
     EXPECT_EQ(record()->m_bonusType, 0) << "the next month starts without an offer";
 }
 
-TEST_F(RoomMoneyTimeTest, TheBonusWaitsInTheAlbumOrInTheMenuByTheDraw) {
+TEST_F(RoomMoneyTimeTest, TheBonusIsOfferedAtHalfTheMonthsPointsInTheAlbumOrInTheMenuByTheDraw) {
     std::set<int> places;
     for (int seed = 1; seed <= 12; ++seed) {
         Restart();
+        record()->AddSaveItemInfo(1, {250, 300});
         ResumeWithItem(8, 0, kFloorSpot);
         GameRandom::Seed(seed);
-        record()->m_point = room->GetMaxPoint() / 2 - 1; // this item reaches half
+        record()->m_point = room->GetMaxPoint() / 2 - 2;
         CollectFirstItem();
+        ASSERT_EQ(record()->m_bonusType, 0) << "a point short of half: no offer yet";
+        CollectFirstItem(); // this one reaches half
         const int type = record()->m_bonusType;
         EXPECT_TRUE(type == 1 || type == 2) << "seed " << seed << ": " << type;
         places.insert(type);

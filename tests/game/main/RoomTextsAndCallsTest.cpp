@@ -6,6 +6,9 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
 #include "game/album/AlbumNode.h"
+#include "game/album/AlbumNodeChild.h"
+#include "game/album/ItemInfo.h"
+#include "game/main/AutoPlayer.h"
 #include "game/main/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
@@ -14,6 +17,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -222,6 +226,53 @@ TEST_F(RoomTextsAndCallsTest, TheOpeningsSecondTextIsNotItsFirst) {
     tap();
     ASSERT_TRUE(waitButton());
     EXPECT_EQ(shown(), "My room.") << "the second scene's text";
+}
+
+// Every text the game shows is asked for in the player's language (-1); only the share text
+// follows the record's. A first start played by the built-in player through the opening, the
+// first talk, the letter, the tutorial and free play with its bubbles, the album and the menu.
+TEST_F(RoomTextsAndCallsTest, EveryTextButTheShareTextIsAskedInThePlayersLanguage) {
+    Texts(kJapanese);
+    record()->m_language = kEnglish;
+    Open();
+    AutoPlayer player(8);
+    std::set<std::string> kinds;
+    auto kindOf = [](std::string key) {
+        while (!key.empty() && (std::isdigit(static_cast<unsigned char>(key.back())) || key.back() == '_'))
+            key.pop_back();
+        return key;
+    };
+    for (int i = 0; i < 60 * 60 * 6; ++i) {
+        player.Step();
+        frames(1);
+    }
+    ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
+    // An entry of the album, the reminder and the share text as well.
+    record()->SetGetItemState(0, 2);
+    Tap(kAlbumButton);
+    ASSERT_GE(Until([&] { return room->GetAlbum() && room->GetAlbum()->IsStateIdle(); }), 0);
+    frames(2);
+    const engine::Sprite* slot = room->GetAlbum()->GetContent()->GetEntries()[0]->m_slotSprite;
+    Tap(slot->getParent()->convertToWorldSpace(slot->getPosition()));
+    ASSERT_NE(room->GetAlbum()->GetContent()->GetPopup(), nullptr);
+    room->EnterBackground();
+    room->EnterForeground();
+    Close();
+    ResetRecord();
+    record()->m_language = kEnglish;
+    ResumeAt(5);
+    Tap(room->GetShareButton()->getPosition());
+    frames(2);
+    for (const HostCall& c : host.CallsTo("LocalizedString")) {
+        const std::string key = c.args[0].text.value_or("");
+        kinds.insert(kindOf(key));
+        const int expected = key == "TweetText" ? kEnglish : -1;
+        EXPECT_EQ(c.args[1].intValue, expected) << key;
+    }
+    // What the run went through, so that a shorter run does not pass by asking for less.
+    for (const char* kind : {"OpeningText", "TalkEvent", "RemittanceText", "Serif", "ItemName", "ItemText",
+                             "NoticeText", "TweetText"})
+        EXPECT_TRUE(kinds.count(kind)) << kind << " never asked for";
 }
 
 } // namespace
