@@ -1,6 +1,7 @@
 // What the album must refuse: an entry not yet obtained, a touch outside the list on a slot
 // scrolled under the top bar, a release outside the list, and a press that slid off the detail
 // pop-up's close button; and the pop-up's picture half way through its growth and at rest.
+#include "game/menu/MenuNode.h"
 #include "tests/game/album/AlbumFixture.h"
 #include "tests/support/SceneSnapshot.h"
 
@@ -116,6 +117,23 @@ TEST_F(AlbumGatesTest, ThePopUpGrowingAndAtRest) {
     ExpectSnapshot("album-popup-growing", DumpScene(content()));
     frames(15);
     ExpectSnapshot("album-popup", DumpScene(content()));
+}
+
+// While the menu opens over it the album takes no touch, until it is removed.
+TEST_F(AlbumGatesTest, TheAlbumUnderTheOpeningMenuTakesNoPress) {
+    for (int i = 0; i < kItems; ++i)
+        record()->SetGetItemState(i, 2);
+    ResumeAt(4);
+    OpenAlbum();
+    ShowSlot(0, 4);
+    const engine::Vec2 slot = SlotOnScreen(0, 4);
+    Tap(kMenuButton);
+    ASSERT_NE(room->GetMenu(), nullptr);
+    ASSERT_NE(album(), nullptr) << "still there while the menu opens";
+    Press(slot);
+    EXPECT_EQ(SlotColour(0, 4), kWhite) << "not pressed";
+    Release(slot);
+    EXPECT_EQ(content()->GetPopup(), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "commonlib/GameClock.h"
 #include "commonlib/GameRandom.h"
 #include "engine/core/Director.h"
+#include "engine/core/Touch.h"
 #include "game/CSettings.h"
 #include "game/main/BeginMonthNode.h"
 #include "game/main/BonusGetNode.h"
@@ -19,6 +20,8 @@
 #include "game/story/EndingNode2.h"
 #include "game/story/EndingNode3.h"
 #include "game/story/EndingNode4.h"
+#include "game/story/OpeningNode.h"
+#include "game/story/SerifNode.h"
 #include "game/story/TalkNode.h"
 #include "game/story/TalkNodeDelegate.h"
 #include "tests/game/GameFixture.h"
@@ -174,6 +177,31 @@ TEST_F(OverlaySnapshotTest, TheFirstTalkPartWay) {
     StepUntil([&] { return Dump().find("SerifNode ") != std::string::npos; });
     Step(3);
     ExpectSnapshot("overlay-talk-line-fading-in", Dump());
+}
+
+// The opening's main character's bubble rising in, and both bars half way out at the end.
+TEST_F(OverlaySnapshotTest, TheOpeningsBubbleAndBarsPartWay) {
+    OpeningNode* opening = Show([] { return OpeningNode::create(); });
+    auto tapWhenReady = [&] {
+        StepUntil([&] {
+            return opening->GetWaitButton() &&
+                   opening->GetWaitButton()->GetState() == MessageWaitButton::kStateWaitTap;
+        });
+        engine::Touch touch(1, engine::Vec2(160, 80));
+        engine::TouchSet set{&touch};
+        opening->TouchesBegan(&set);
+        opening->TouchesEnded(&set);
+    };
+    tapWhenReady(); // the first scene's text
+    tapWhenReady(); // the second scene's text
+    StepUntil([&] { return opening->GetBubble() != nullptr; });
+    Step(3); // of 0.1 s
+    ExpectSnapshot("overlay-opening-bubble-rising", Dump());
+    tapWhenReady(); // the bubble
+    engine::Sprite* upper = opening->GetPicture();
+    StepUntil([&] { return upper->getPosition().y > 392; });
+    Step(43); // of 1.45 s
+    ExpectSnapshot("overlay-opening-bars-leaving", Dump());
 }
 
 } // namespace

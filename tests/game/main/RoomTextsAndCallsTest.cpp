@@ -275,4 +275,23 @@ TEST_F(RoomTextsAndCallsTest, EveryTextButTheShareTextIsAskedInThePlayersLanguag
         EXPECT_TRUE(kinds.count(kind)) << kind << " never asked for";
 }
 
+TEST_F(RoomTextsAndCallsTest, TheShareButtonSharesOnlyWhenReleasedOnItself) {
+    ResumeAt(5);
+    const engine::Vec2 share = room->GetShareButton()->getPosition();
+    const engine::Vec2 away(200, 300);
+    // Released elsewhere, with and without a move in between.
+    Press(share);
+    Release(away);
+    Press(share);
+    Move(away);
+    EXPECT_EQ(room->GetShareButton()->getColor(), engine::Color3B::white()) << "released as it leaves";
+    Release(away);
+    frames(2);
+    EXPECT_TRUE(host.CallsTo("SendShareText").empty());
+    EXPECT_EQ(room->GetShareButton()->getColor(), engine::Color3B::white());
+    Tap(share);
+    frames(2);
+    EXPECT_EQ(host.CallsTo("SendShareText").size(), 1u);
+}
+
 } // namespace
