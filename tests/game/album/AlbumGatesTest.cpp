@@ -19,6 +19,13 @@ protected:
             engine::Vec2(0, y - 120 - Entry(kind, index)->m_slotSprite->getPosition().y));
         frames(1);
     }
+    // April's free play with every item looked at, and the album open over it.
+    void OpenWithEveryItem() {
+        for (int i = 0; i < kItems; ++i)
+            record()->SetGetItemState(i, 2);
+        ResumeAt(4);
+        OpenAlbum();
+    }
     engine::Color3B SlotColour(int kind, int index) const {
         return Entry(kind, index)->m_slotSprite->getColor();
     }
@@ -50,10 +57,7 @@ TEST_F(AlbumGatesTest, AnEntryNotYetObtainedCannotBePressedOrOpened) {
 }
 
 TEST_F(AlbumGatesTest, ASlotScrolledUnderTheTopBarTakesNoTouch) {
-    for (int i = 0; i < kItems; ++i)
-        record()->SetGetItemState(i, 2);
-    ResumeAt(4);
-    OpenAlbum();
+    OpenWithEveryItem();
     // Half of the slot is under the bar, above the list: a tap there is on the bar.
     SlotAt(0, 6, kListTop + 14);
     const engine::Vec2 onBar(SlotOnScreen(0, 6).x, kListTop + 10);
@@ -79,10 +83,7 @@ TEST_F(AlbumGatesTest, ASlotScrolledUnderTheTopBarTakesNoTouch) {
 }
 
 TEST_F(AlbumGatesTest, ThePopUpClosesOnlyOnAReleaseOfAPressThatStayedOnItsCloseButton) {
-    for (int i = 0; i < kItems; ++i)
-        record()->SetGetItemState(i, 2);
-    ResumeAt(4);
-    OpenAlbum();
+    OpenWithEveryItem();
     OpenEntry(0, 2);
     const engine::Vec2 close = CloseButtonOnScreen();
     const engine::Vec2 away(160, 200);
@@ -106,10 +107,7 @@ TEST_F(AlbumGatesTest, ThePopUpClosesOnlyOnAReleaseOfAPressThatStayedOnItsCloseB
 }
 
 TEST_F(AlbumGatesTest, ThePopUpGrowingAndAtRest) {
-    for (int i = 0; i < kItems; ++i)
-        record()->SetGetItemState(i, 2);
-    ResumeAt(4);
-    OpenAlbum();
+    OpenWithEveryItem();
     ShowSlot(0, 9);
     Tap(SlotOnScreen(0, 9));
     ASSERT_NE(content()->GetPopup(), nullptr);
@@ -121,10 +119,7 @@ TEST_F(AlbumGatesTest, ThePopUpGrowingAndAtRest) {
 
 // While the menu opens over it the album takes no touch, until it is removed.
 TEST_F(AlbumGatesTest, TheAlbumUnderTheOpeningMenuTakesNoPress) {
-    for (int i = 0; i < kItems; ++i)
-        record()->SetGetItemState(i, 2);
-    ResumeAt(4);
-    OpenAlbum();
+    OpenWithEveryItem();
     ShowSlot(0, 4);
     const engine::Vec2 slot = SlotOnScreen(0, 4);
     Tap(kMenuButton);
