@@ -143,12 +143,11 @@ TEST_F(OverlaySnapshotTest, EachEndingPresentationPartWay) {
     Step(150);
     ExpectSnapshot("overlay-ending3-part-way", Dump());
 
-    // The last page's continue button half way in (its 0.4 s move ends as the page waits).
+    // The last page's review button half way through its 0.4 s rise.
     EndingNode4* page = Show([] { return EndingNode4::create(false); });
-    const int total = StepUntil([&] { return page->IsStateWaitInput(); });
-    ASSERT_TRUE(page->IsStateWaitInput());
-    page = Show([] { return EndingNode4::create(false); });
-    Step(total - 12);
+    StepUntil([&] { return page->GetReviewButton() != nullptr; });
+    ASSERT_NE(page->GetReviewButton(), nullptr);
+    Step(12);
     ExpectSnapshot("overlay-ending4-part-way", Dump());
 }
 
