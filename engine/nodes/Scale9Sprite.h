@@ -16,6 +16,8 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return getContentSize(); }
     const Rect& getCentreRegion() const { return m_centre; }
+    const Rect& getRect() const { return m_rect; }
+    Texture2D* getTexture() const { return m_texture.get(); }
 
     void setColor(const Color3B& color) override { m_color = color; }
     Color3B getColor() const override { return m_color; }

@@ -387,4 +387,16 @@ TEST_F(AdMediationTest, TheForwardsActOnlineOnly) {
     EXPECT_EQ(shared->GetRotationPosition(), position + 1);
 }
 
+// A list with no entry changes nothing: the banners stay as they were.
+TEST_F(AdMediationTest, AnEmptyListKeepsTheBanners) {
+    LoadCached(Plist("<key>enableRotateAdRandom</key><true/>" + Root({})));
+    EXPECT_EQ(ads.GetAdFunctionNames(), std::vector<std::string>{"performEventAdMob"});
+}
+
+TEST_F(AdMediationTest, OfTwoEntriesWithOneIndexTheFirstStays) {
+    LoadCached(
+        Plist(Root({Entry("1", "bannerB", "1"), Entry("0", "bannerA", "1"), Entry("1", "bannerC", "1")})));
+    EXPECT_EQ(ads.GetAdFunctionNames(), (std::vector<std::string>{"bannerA", "bannerB"}));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Scene snapshots: the drawn tree as readable text, one node a line (kind, tag, z, position,
-// picture rectangle, scale, opacity, tint, visibility, text), compared with a file stored in the
-// repository, so that a change of layout shows as a line in a diff.
+// picture file and rectangle, a nine-slice's centre and size, an anchor other than the middle,
+// scale, opacity, tint, visibility, text), compared with a file stored in the repository, so that
+// a change of layout shows as a line in a diff.
 //
 //   ExpectSnapshot("room-letter", DumpScene(scene));
 //
@@ -11,7 +12,9 @@
 #include "engine/base/Color.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +50,41 @@ inline std::string Number(float v) {
     return s == "-0" ? "0" : s;
 }
 
+inline std::string RectText(const engine::Rect& r) {
+    return "(" + Number(r.origin.x) + "," + Number(r.origin.y) + "," + Number(r.size.width) + "," +
+           Number(r.size.height) + ")";
+}
+
+// The picture's file name, without the folder (the 1x and hd pictures share their names).
+inline std::string PictureName(const engine::Texture2D* texture) {
+    if (!texture) return "none";
+    const std::string& path = texture->getPath();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 inline void DumpNode(const engine::Node& node, int depth, std::ostringstream& out) {
     out << std::string(size_t(depth) * 2, ' ') << KindOf(node);
     if (node.getTag() != engine::Node::kInvalidTag) out << " tag=" << node.getTag();
     out << " z=" << node.getZOrder() << " pos=(" << Number(node.getPosition().x) << ","
         << Number(node.getPosition().y) << ")";
+    if (const auto* batch = dynamic_cast<const engine::SpriteBatchNode*>(&node))
+        out << " picture=" << PictureName(batch->getTexture());
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
-        const engine::Rect& r = sprite->getTextureRect();
-        out << " rect=(" << Number(r.origin.x) << "," << Number(r.origin.y) << "," << Number(r.size.width)
-            << "," << Number(r.size.height) << ")";
+        // A sprite in a batch draws from the batch's picture, named on the batch's line; a label
+        // draws its own text.
+        if (!dynamic_cast<const engine::SpriteBatchNode*>(node.getParent()) &&
+            !dynamic_cast<const engine::Label*>(&node))
+            out << " picture=" << PictureName(sprite->getTexture());
+        out << " rect=" << RectText(sprite->getTextureRect());
+        const engine::Vec2 anchor = sprite->getAnchorPoint();
+        if (anchor.x != 0.5f || anchor.y != 0.5f)
+            out << " anchor=(" << Number(anchor.x) << "," << Number(anchor.y) << ")";
+    }
+    if (const auto* nine = dynamic_cast<const engine::Scale9Sprite*>(&node)) {
+        const engine::Size size = nine->getPreferredSize();
+        out << " picture=" << PictureName(nine->getTexture()) << " rect=" << RectText(nine->getRect())
+            << " centre=" << RectText(nine->getCentreRegion()) << " size=(" << Number(size.width) << ","
+            << Number(size.height) << ")";
     }
     if (node.getScaleX() != 1 || node.getScaleY() != 1)
         out << " scale=(" << Number(node.getScaleX()) << "," << Number(node.getScaleY()) << ")";
