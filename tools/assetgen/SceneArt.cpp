@@ -3,7 +3,6 @@
 #include "Art.h"
 #include "Palette.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -549,16 +548,12 @@ void DrawBubbleWindow(Canvas& c, double w, double h) {
     // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly. The
     // outline lies at the very edge, 2 points at the sides and 1 point along the top, where a
     // tail overlaps the window by its own scale in points. Along the bottom it is half a point,
-    // so that even a half-size tail covers it and the window opens into the tail; but never less
-    // than a pixel, which the small picture's single row still gets covered by.
+    // so that even a half-size tail covers it and the window opens into the tail.
     cairo_t* cr = c.cr();
-    double px = 1, py = 1;
-    cairo_device_to_user_distance(cr, &px, &py);
-    const double bottom = std::max(0.5, std::abs(py));
     c.RoundRect(0, 0, w, h, 13);
     c.FillKeep(kOutline);
     cairo_new_path(cr);
-    c.RoundRect(2, 1, w - 4, h - 1 - bottom, 12);
+    c.RoundRect(2, 1, w - 4, h - 1.5, 12);
     c.Fill(kBubble);
     c.RoundRect(4.5, 4.5, w - 9, h - 9, 8.5);
     c.Stroke(Hex(0xffb4a4, 0.7), 1.0);

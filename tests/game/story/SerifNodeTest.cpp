@@ -324,6 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SerifTailJoin,
                              JoinCase{"Half640x960", 640, 960, 2, {0, -32}, 0.5f},
                              JoinCase{"Half720x1280", 720, 1280, 2, {0, -32}, 0.5f},
                              // A full-size tail just below the window, as in the room.
+                             JoinCase{"Full320x480", 320, 480, 1, {0, -1}, 1},
                              JoinCase{"Full640x960", 640, 960, 2, {0, -1}, 1},
                              JoinCase{"Full720x1280", 720, 1280, 2, {0, -1}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
