@@ -546,13 +546,14 @@ void DrawLoading(Canvas& c, double w, double h) {
 
 void DrawBubbleWindow(Canvas& c, double w, double h) {
     // Nine-slice: corners within 16 px, edges and middle flat so they stretch cleanly. The
-    // outline lies at the very edge, 1 point deep along the top and bottom, where a tail
-    // overlaps the window by exactly that point and covers it; 2 points at the sides.
+    // outline lies at the very edge, 2 points at the sides and 1 point along the top, where a
+    // tail overlaps the window by its own scale in points. Along the bottom it is half a point,
+    // so that even a half-size tail covers it and the window opens into the tail.
     cairo_t* cr = c.cr();
     c.RoundRect(0, 0, w, h, 13);
     c.FillKeep(kOutline);
     cairo_new_path(cr);
-    c.RoundRect(2, 1, w - 4, h - 2, 12);
+    c.RoundRect(2, 1, w - 4, h - 1.5, 12);
     c.Fill(kBubble);
     c.RoundRect(4.5, 4.5, w - 9, h - 9, 8.5);
     c.Stroke(Hex(0xffb4a4, 0.7), 1.0);

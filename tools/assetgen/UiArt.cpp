@@ -390,19 +390,24 @@ void DrawToggle(Canvas& c, Art which, double w, double h) {
 }
 
 void DrawBubbleTail(Canvas& c, double w, double h) {
-    // Points down; its top row lies over the window's 1-point bottom edge, so the outline runs
-    // on from the window's into the tail's without a seam.
+    // Points down; its top rows lie over the window's half-point bottom edge, so the outline runs
+    // on from the window's into the tail's without a seam. Its own outline starts half a point
+    // down: at full size that is where the window's outline begins, so nothing stands above it.
     c.NewPath();
     c.MoveTo(0, 0);
     c.CurveTo(5, 3, 8, 10, w / 2, h - 1.5);
     c.CurveTo(w / 2 + 2, 10, w - 4, 3, w, 0);
     c.ClosePath();
     c.Fill(kBubble);
+    c.Save();
+    cairo_rectangle(c.cr(), 0, 0.5, w, h);
+    cairo_clip(c.cr());
     c.NewPath();
     c.MoveTo(1, 0);
     c.CurveTo(5, 4, 8, 10, w / 2, h - 1.5);
     c.CurveTo(w / 2 + 2, 10, w - 4, 4, w - 1, 0);
     c.Stroke(kOutline);
+    c.Restore();
 }
 
 void DrawContinueButton(Canvas& c, double w, double h) {

@@ -2,14 +2,17 @@
 // and colour and opacity reaching every part. Text widths are measured from the bubble's own text.
 #include "game/story/SerifNode.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "game/story/TextDrawNode.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -240,6 +243,90 @@ TEST_P(SerifParts, ColourAndOpacityReachEveryPart) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SerifParts,
                          ::testing::Values(PartsCase{"Bubble", 1}, PartsCase{"BareText", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the tail's join, drawn ---
+
+struct JoinCase {
+    const char* name;
+    int width, height;
+    float contentScale; // 2: the hd pictures
+    engine::Point ledge;
+    float ledgeScale;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SerifTailJoin : public SerifNodeTest, public ::testing::WithParamInterface<JoinCase> {
+protected:
+    void TearDown() override {
+        engine::TextureCache::shared()->removeAllTextures();
+        engine::FileUtils::shared()->setResourceDirectory("");
+        SerifNodeTest::TearDown();
+    }
+};
+
+// Where the tail meets the window, the window's fill runs on into the tail's: no line of the
+// window's outline (nor a part of one) crosses the tail's top, at the sizes that showed one.
+TEST_P(SerifTailJoin, WindowOpensIntoTheTail) {
+    const JoinCase& c = GetParam();
+    engine::FileUtils::shared()->setResourceDirectory(c.contentScale == 2 ? "hd" : "");
+    auto* d = engine::Director::shared();
+    d->setFrameSize(engine::Size(float(c.width), float(c.height)));
+    d->setContentScaleFactor(c.contentScale);
+    d->setRenderBackend(engine::createHeadlessRenderBackend(c.width, c.height));
+    engine::Scene* scene = runScene();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(0, 255, 0, 255)));
+    // The opening's bubble where it comes to rest.
+    const engine::Size size(136, 56);
+    const engine::Vec2 at(160, 324);
+    SerifNode* bubble = SerifNode::create("Hi", size, c.ledge, c.ledgeScale);
+    bubble->setPosition(at);
+    scene->addChild(bubble, 1);
+    d->drawScene();
+    engine::Image frame;
+    ASSERT_TRUE(d->getRenderBackend()->readFrame(frame));
+    const engine::Viewport v = d->viewport();
+    const float bottom = at.y - size.height / 2;
+    const float tailX = at.x + bubble->GetLedgePos().x;
+    const uint8_t* fill =
+        frame.pixel(int(v.toPixels({tailX, bottom + 3}).x), int(v.toPixels({tailX, bottom + 3}).y));
+    ASSERT_GT(fill[0], 200) << "3 points inside the window is the window's fill";
+    // The window's bottom outline is one picture pixel deep; rows whose centres lie more than
+    // half a screen pixel above it are clear of it.
+    const float clear = bottom + 1 / c.contentScale + 0.45f / v.scale;
+    int seam = 0, standing = 0;
+    const engine::Vec2 tl = v.toPixels({tailX - 9 * c.ledgeScale, bottom + 3}),
+                       br = v.toPixels({tailX + 9 * c.ledgeScale, bottom - 1});
+    for (int y = int(tl.y); y < int(br.y); ++y)
+        for (int x = int(tl.x); x < int(br.x); ++x) {
+            // The pixel's centre in points.
+            const float px = (float(x) + 0.5f - v.offsetX) / v.scale;
+            const float py = (float(v.pixelHeight) - (float(y) + 0.5f) - v.offsetY) / v.scale;
+            const uint8_t* p = frame.pixel(x, y);
+            const bool dark =
+                std::abs(int(p[0]) - int(fill[0])) > 12 || std::abs(int(p[1]) - int(fill[1])) > 12;
+            // Down the tail's middle, from inside the window to half a point below its edge.
+            seam += dark && std::abs(px - tailX) <= 1 && py <= bottom + 3 && py >= bottom - 0.5f;
+            // Nothing of the tail's own outline stands above the window's.
+            standing += dark && std::abs(px - tailX) <= 8 * c.ledgeScale && py >= clear && py <= bottom + 3;
+        }
+    EXPECT_EQ(seam, 0) << c.width << " x " << c.height << ": the window's outline shows across the tail";
+    EXPECT_EQ(standing, 0) << c.width << " x " << c.height << ": the tail's outline stands into the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SerifTailJoin,
+                         ::testing::Values(
+                             // The opening's half-size tail, given 32 below the centre.
+                             JoinCase{"Half320x480", 320, 480, 1, {0, -32}, 0.5f},
+                             JoinCase{"Half640x960", 640, 960, 2, {0, -32}, 0.5f},
+                             JoinCase{"Half720x1280", 720, 1280, 2, {0, -32}, 0.5f},
+                             // A full-size tail just below the window, as in the room.
+                             JoinCase{"Full320x480", 320, 480, 1, {0, -1}, 1},
+                             JoinCase{"Full640x960", 640, 960, 2, {0, -1}, 1},
+                             JoinCase{"Full720x1280", 720, 1280, 2, {0, -1}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
