@@ -2,8 +2,8 @@
 
 #include "commonlib/MyAPI.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,9 +6,9 @@
 #include "game/CSettings.h"
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/ItemInfoDefine.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/MainButtonNode.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "engine/nodes/Scene.h"
 #include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoDelegate.h"
-#include "game/main/MainButtonNodeDelegate.h"
+#include "game/common/MainButtonNodeDelegate.h"
 #include "game/story/TalkNodeDelegate.h"
 
 #include <array>

@@ -6,9 +6,9 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/CoverSwap.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/CoverSwap.h"
+#include "game/common/MainButtonNode.h"
 
 namespace {
 

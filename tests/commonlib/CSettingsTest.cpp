@@ -2,8 +2,8 @@
 // the backup of an interrupted save, stale item entries and values out of range.
 #include "SaveFixture.h"
 
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 
 #include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
@@ -7,7 +7,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include "engine/actions/Action.h"
 #include "engine/nodes/Scene.h"
@@ -10,8 +10,8 @@
 #include "game/album/ScrollViewLocal.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/main/MainButtonNode.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MainButtonNode.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/EndingNode4.h"
 

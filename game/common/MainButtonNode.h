@@ -9,7 +9,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "game/main/MainButtonNodeDelegate.h"
+#include "game/common/MainButtonNodeDelegate.h"
 
 class MainButtonNode : public engine::Node {
 public:

@@ -1,4 +1,4 @@
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 
 #include "commonlib/MyAPI.h"
 
