@@ -28,7 +28,6 @@ constexpr engine::Rect kShareButtonRect{0, 936, 48, 40};
 constexpr engine::Rect kTalkBackdropRect{704, 0, 320, 480};
 constexpr int kNoticeSeconds = 600;
 constexpr int kBonusMoney = 10000;
-constexpr int kBonusPaid = 3;
 
 // The room's icon-ad row: one icon centred at (32, 70) from the top, every group of apps.
 constexpr engine::Vec2 kIconAdCentre{32, 70};
@@ -92,7 +91,7 @@ bool GameMainLayer::init() {
     addChild(m_statusBar, 10);
     m_mainButton = MainButtonNode::create(this);
     m_mainButton->setPosition(FromTop(160, 420));
-    m_mainButton->SetEnableButton(2, false);
+    m_mainButton->SetEnableButton(MainButtonNode::kButtonClose, false);
     addChild(m_mainButton, 50);
     m_mainChar = MainCharNode::create();
     m_mainChar->setPosition(FromTop(160, 240));
@@ -113,7 +112,7 @@ bool GameMainLayer::init() {
     m_spawnTime->m_timePause = m_settings->m_timePause;
     m_spawnTime->Pause(false);
 
-    if (m_settings->m_gameState == 4) {
+    if (m_settings->m_gameState == CSettings::kGameStateNewPlayThrough) {
         m_settings->m_month = 0;
         m_settings->m_money = 0;
         RemoveAllItems();
@@ -130,7 +129,7 @@ bool GameMainLayer::init() {
             m_settings->m_money = m_settings->m_moneyCountTo;
         }
         ResumeItemState();
-        if (m_settings->m_gameState <= 0)
+        if (m_settings->m_gameState <= CSettings::kGameStateFreePlay)
             while (tickSpawnItem(0)) {
             }
         if (!countUp) {
@@ -147,7 +146,7 @@ bool GameMainLayer::init() {
     setVisible(false);
 
     m_state = kStateWaitFadeIn;
-    m_waitTime = m_settings->m_gameState == 3 ? 0.0f : 0.5f;
+    m_waitTime = m_settings->m_gameState == CSettings::kGameStateLastPage ? 0.0f : 0.5f;
     if (MyAPI::IsInternetConnection())
         GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
     scheduleUpdate();
@@ -246,14 +245,14 @@ void GameMainLayer::tickStateWaitFadeIn(float dt) {
     }
     setVisible(true);
     switch (m_settings->m_gameState) {
-    case 2:
+    case CSettings::kGameStateEnding:
         m_state = kStateInitEnding;
         break;
-    case 3:
+    case CSettings::kGameStateLastPage:
         m_isResumeEndingWait = true;
         m_state = kStateInitEnding;
         break;
-    case 1:
+    case CSettings::kGameStateMonthStart:
         m_isTalkSequence = true; // a save before the talk starts must still bring it back
         m_state = kStateInitTalk;
         break;
@@ -312,14 +311,14 @@ void GameMainLayer::Save() {
     for (auto& item : m_itemInfoArray)
         if (item->IsStateIdle() || item->IsLanding())
             m_settings->AddSaveItemInfo(item->GetType(), item->GetRestPosition());
-    if (m_settings->m_gameState != SavedGameState::kNewPlayThrough) {
+    if (m_settings->m_gameState != CSettings::kGameStateNewPlayThrough) {
         m_spawnTime->Pause(true);
         m_settings->m_timePause = m_spawnTime->m_timePause;
     }
     // The month's end has taken the bonus away; saved as paid, a start with the month's points
     // full cannot offer it a second time.
     const int bonus = m_settings->m_bonusType;
-    if (SavedGameState::ClosesBonus(m_state)) m_settings->m_bonusType = kBonusPaid;
+    if (SavedGameState::ClosesBonus(m_state)) m_settings->m_bonusType = CSettings::kBonusPaid;
     m_settings->Save();
     m_settings->m_bonusType = bonus;
 }
@@ -351,14 +350,14 @@ void GameMainLayer::EnterBackground() {
 
 void GameMainLayer::EnterForeground() {
     // A new play-through's start resumes nothing: its floor and money come from the opening.
-    if (GetSavedGameState() != SavedGameState::kNewPlayThrough) Load();
+    if (GetSavedGameState() != CSettings::kGameStateNewPlayThrough) Load();
     if (MyAPI::IsInternetConnection())
         GoogleAnalyticsManager::sharedGoogleAnalyticsManager()->SendScreenName(kScreenName);
 }
 
 void GameMainLayer::PayPendingBonus() {
-    if (m_settings->m_bonusType != 4) return;
-    m_settings->m_bonusType = kBonusPaid;
+    if (m_settings->m_bonusType != CSettings::kBonusPickedUp) return;
+    m_settings->m_bonusType = CSettings::kBonusPaid;
     m_settings->AddMoney(kBonusMoney);
     UpdateStatusBar(true);
 }

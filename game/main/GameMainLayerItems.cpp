@@ -225,8 +225,9 @@ void GameMainLayer::ItemInfoDelegateEndDestroy(ItemInfoBase* item) {
     if (m_settings->GetItemState(type) <= 0) m_settings->SetGetItemState(type, 1);
     UpdateStatusBar(true);
     if (float(m_settings->m_point) / float(m_maxPoint) >= 0.5f && MonthIndex() >= 4 &&
-        m_settings->m_bonusType <= 0) {
-        m_settings->m_bonusType = 1 + GameRandom::Choice(2);
+        m_settings->m_bonusType <= CSettings::kBonusNone) {
+        // In the album or in the menu, one chance in two.
+        m_settings->m_bonusType = CSettings::kBonusInAlbum + GameRandom::Choice(2);
         m_mainButton->SetBonusType(m_settings->m_bonusType);
     }
 }

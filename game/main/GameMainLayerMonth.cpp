@@ -129,8 +129,8 @@ void GameMainLayer::tickStateInitEndMonth(float) {
         m_serif->removeFromParent();
         m_serif = nullptr;
     }
-    m_settings->m_bonusType = 0;
-    m_mainButton->SetBonusType(0);
+    m_settings->m_bonusType = CSettings::kBonusNone;
+    m_mainButton->SetBonusType(CSettings::kBonusNone);
     UpdateStatusBar(false);
     m_mainButton->TouchCancel();
     m_endMonth = EndMonthNode::create(m_settings->m_month - 1);
@@ -149,7 +149,7 @@ void GameMainLayer::tickStateEndMonth(float dt) {
         return;
     }
     m_settings->m_month = m_settings->m_month == 12 ? 1 : m_settings->m_month + 1;
-    m_settings->m_bonusType = 0;
+    m_settings->m_bonusType = CSettings::kBonusNone;
     UpdateMaxCount();
     // From here until the letter has paid, a save must bring back the new month's talk.
     m_isTalkSequence = true;

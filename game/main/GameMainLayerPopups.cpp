@@ -14,8 +14,12 @@
 namespace {
 
 constexpr int kPopupZ = 20;
-constexpr int kBonusInAlbum = 1, kBonusInMenu = 2;
 const char* kScreenShotName = "ScreenShot.png";
+
+void DisableAll(MainButtonNode* buttons) {
+    for (int b : {MainButtonNode::kButtonAlbum, MainButtonNode::kButtonClose, MainButtonNode::kButtonMenu})
+        buttons->SetEnableButton(b, false);
+}
 
 } // namespace
 
@@ -25,7 +29,7 @@ void GameMainLayer::tickStateInitMenu(float) {
         m_album->SetEnableTouch(false); // only the pop-up on top takes touches
     else
         Save();
-    m_menu = MenuNode::create(m_settings->m_bonusType == kBonusInMenu, m_mainButton);
+    m_menu = MenuNode::create(m_settings->m_bonusType == CSettings::kBonusInMenu, m_mainButton);
     addChild(m_menu, kPopupZ);
     MyAPI::PlayEffectAsync("se02", false);
     m_isInitPopup = true;
@@ -44,9 +48,9 @@ void GameMainLayer::tickStateMenu(float dt) {
     }
     if (m_isInitPopup && m_menu->IsStateIdle()) {
         m_isInitPopup = false;
-        m_mainButton->SetEnableButton(1, true);
-        m_mainButton->SetEnableButton(2, true);
-        m_mainButton->SetEnableButton(3, false);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonAlbum, true);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonClose, true);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonMenu, false);
     }
     m_menu->tick(dt);
     if (!m_menu->IsWaitDelete()) return;
@@ -58,7 +62,7 @@ void GameMainLayer::tickStateMenu(float dt) {
 void GameMainLayer::tickStateInitAlbum(float) {
     ShowIconAdView(false);
     if (!m_menu) Save();
-    m_album = AlbumNode::create(m_settings->m_bonusType == kBonusInAlbum, m_mainButton);
+    m_album = AlbumNode::create(m_settings->m_bonusType == CSettings::kBonusInAlbum, m_mainButton);
     addChild(m_album, kPopupZ);
     MyAPI::PlayEffectAsync("se02", false);
     m_isInitPopup = true;
@@ -77,9 +81,9 @@ void GameMainLayer::tickStateAlbum(float dt) {
     }
     if (m_isInitPopup && m_album->IsStateIdle()) {
         m_isInitPopup = false;
-        m_mainButton->SetEnableButton(1, false);
-        m_mainButton->SetEnableButton(2, true);
-        m_mainButton->SetEnableButton(3, true);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonAlbum, false);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonClose, true);
+        m_mainButton->SetEnableButton(MainButtonNode::kButtonMenu, true);
     }
     m_album->tick(dt);
     if (!m_album->IsWaitDelete()) return;
@@ -90,9 +94,9 @@ void GameMainLayer::tickStateAlbum(float dt) {
 
 // The last pop-up has gone: back to free play, paying a bonus picked up in it.
 void GameMainLayer::ClosePopupEnd() {
-    m_mainButton->SetEnableButton(1, true);
-    m_mainButton->SetEnableButton(2, false);
-    m_mainButton->SetEnableButton(3, true);
+    m_mainButton->SetEnableButton(MainButtonNode::kButtonAlbum, true);
+    m_mainButton->SetEnableButton(MainButtonNode::kButtonClose, false);
+    m_mainButton->SetEnableButton(MainButtonNode::kButtonMenu, true);
     m_mainButton->SetBonusType(m_settings->m_bonusType);
     PayPendingBonus();
     UpdateStatusBar(true);
@@ -147,19 +151,17 @@ void GameMainLayer::TouchesEndedStatePopup(engine::TouchSet* touches) {
 }
 
 void GameMainLayer::MainButtonNodeDelegatePushButton(int button) {
-    if (button == 1) {
+    if (button == MainButtonNode::kButtonAlbum) {
         if (!m_album) {
-            for (int b = 1; b <= 3; ++b)
-                m_mainButton->SetEnableButton(b, false);
+            DisableAll(m_mainButton);
             m_state = kStateInitAlbum;
         }
-    } else if (button == 3) {
+    } else if (button == MainButtonNode::kButtonMenu) {
         if (!m_menu) {
-            for (int b = 1; b <= 3; ++b)
-                m_mainButton->SetEnableButton(b, false);
+            DisableAll(m_mainButton);
             m_state = kStateInitMenu;
         }
-    } else if (button == 2) {
+    } else if (button == MainButtonNode::kButtonClose) {
         ClosePopup();
     }
     if (AdMediationManager::sharedAdMediationManager()->IsEnablePopupAdRandom()) MyAPI::ShowPopupAdView(-1);
@@ -171,15 +173,13 @@ void GameMainLayer::ClosePopup() {
     if (m_album) {
         if (!m_album->IsStateIdle()) return;
         MyAPI::PlayEffectAsync("se02", false);
-        for (int b = 1; b <= 3; ++b)
-            m_mainButton->SetEnableButton(b, false);
+        DisableAll(m_mainButton);
         m_album->Destroy();
     }
     if (m_menu) {
         if (!m_menu->IsStateIdle()) return;
         MyAPI::PlayEffectAsync("se02", false);
-        for (int b = 1; b <= 3; ++b)
-            m_mainButton->SetEnableButton(b, false);
+        DisableAll(m_mainButton);
         m_menu->Destroy();
     }
     Load();

@@ -68,8 +68,6 @@ constexpr engine::Color3B kWhite(255, 255, 255);
 
 const char* const kButtonSound = "se02";
 const char* const kOpenSound = "se03";
-// Picked up: the marks of the main buttons go.
-constexpr int kBonusTypeTaken = 3;
 
 } // namespace
 
@@ -246,7 +244,8 @@ void MenuNode::SaveChanges() {
 }
 
 void MenuNode::tickStateInitBonus(float /*dt*/) {
-    if (m_mainButton) m_mainButton->SetBonusType(kBonusTypeTaken);
+    // Picked up: the marks of the main buttons go.
+    if (m_mainButton) m_mainButton->SetBonusType(CSettings::kBonusPaid);
     m_bonusNode = BonusGetNode::create();
     addChild(m_bonusNode, kBonusNodeZ);
     // The pick-up is in the record now; a process killed before the menu closes still pays it.
