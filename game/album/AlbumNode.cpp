@@ -8,6 +8,8 @@
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ScrollViewLocal.h"
 #include "game/common/CoverSwap.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 namespace {
 
@@ -17,7 +19,6 @@ constexpr int kScrollViewZ = 0;
 constexpr int kCoverZ = 100;
 
 // Design coordinates (origin bottom left).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Point kCoverPos(160, 240);
 constexpr engine::Size kCoverScale(320, 480);
 constexpr float kFadeSeconds = 0.25f;
@@ -37,17 +38,16 @@ constexpr float kContentWidth = 320;
 constexpr float kContentHeight = 592;
 constexpr float kBonusExtraHeight = 72;
 
-const char* const kOpenSound = "se03";
 
 } // namespace
 
 bool AlbumNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
     m_hasBonus = hasBonus;
     m_mainButton = mainButtons;
-    m_batch = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kBatchZ);
-    m_cover = engine::Sprite::create("main.png", kCoverRect);
+    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     if (!m_cover) return false;
     m_cover->setPosition(kCoverPos);
     m_cover->setScaleX(kCoverScale.width);
@@ -108,7 +108,7 @@ void AlbumNode::tickStateShow(float dt) {
     if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
     switch (m_step) {
     case 5:
-        MyAPI::PlayEffectAsync(kOpenSound, false);
+        MyAPI::PlayEffectAsync(kSoundPopUp, false);
         m_title->setPosition(kTitlePos + engine::Vec2(0, kTitleDrop));
         m_title->setVisible(true);
         m_title->runAction(

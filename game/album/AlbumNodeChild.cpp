@@ -1,6 +1,7 @@
 #include "game/album/AlbumNodeChild.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
@@ -9,6 +10,7 @@
 #include "game/common/BonusGetNode.h"
 #include "game/common/ItemInfoDefine.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/Pictures.h"
 
 #include <cmath>
 
@@ -59,7 +61,6 @@ constexpr engine::Rect kSlotMargin(0, -16, 0, 16);
 constexpr engine::Rect kBonusMargin(0, -8, 0, 8);
 // A press turns into a scroll once the list has moved this far.
 constexpr float kScrollCancel = 16;
-constexpr engine::Color3B kPressTint(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
 
 constexpr engine::Point kScreenCentre(160, 240);
@@ -91,9 +92,9 @@ bool AlbumNodeChild::Init(float extraHeight, MainButtonNode* mainButtons) {
     const float e = extraHeight;
     setContentSize(engine::Size(kContentWidth, kContentHeight + e));
 
-    m_batchSlot = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchMark = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchIcon = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchSlot = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchMark = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchIcon = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     if (!m_batchSlot || !m_batchMark || !m_batchIcon) return false;
     addChild(m_batchSlot, kBatchZ);
     addChild(m_batchMark, kMarkBatchZ);
@@ -225,7 +226,7 @@ engine::Vec2 AlbumNodeChild::ConvertPosChild(engine::Vec2 location) const {
 }
 
 void AlbumNodeChild::tickStateInitShowPopup(float /*dt*/) {
-    m_dimmer = engine::Sprite::create("main.png", kTintRect);
+    m_dimmer = engine::Sprite::create(kMainPicture, kTintRect);
     m_dimmer->setColor(kDimmerColor);
     m_dimmer->setScaleX(kScreenSize.width);
     m_dimmer->setScaleY(kScreenSize.height);

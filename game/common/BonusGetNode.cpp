@@ -8,12 +8,13 @@
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
 #include "game/common/ItemInfoDefine.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
@@ -24,13 +25,11 @@ constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Rect kBannerRect(704, 496, 320, 96);
 constexpr engine::Point kBannerPos(160, 160);
 
-const char* const kOpenSound = "se03";
 constexpr uint8_t kDimOpacity = 178;
 constexpr float kDimSeconds = 0.15f;
 constexpr float kGrowSeconds = 0.15f;
 constexpr float kGrowEaseRate = 3;
 constexpr float kShowSeconds = 0.5f;
-const char* const kFanfareSound = "se11";
 constexpr float kShowWaitSeconds = 2.0f;
 constexpr float kHideSeconds = 0.15f;
 
@@ -41,11 +40,11 @@ constexpr int32_t kItemObtained = 1;
 } // namespace
 
 bool BonusGetNode::Init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
 
-    MyAPI::PlayEffectAsync(kOpenSound, false);
+    MyAPI::PlayEffectAsync(kSoundPopUp, false);
     m_dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
     m_dim->setPosition(FromTop(kDimPos));
     m_dim->setScaleX(kDimScale.width);
@@ -98,7 +97,7 @@ void BonusGetNode::tickStateInitShow(float /*dt*/) {
 
 void BonusGetNode::tickStateShow(float dt) {
     if (!CountDown(m_timer, dt)) return;
-    MyAPI::PlayEffectAsync(kFanfareSound, false);
+    MyAPI::PlayEffectAsync(kSoundFanfare, false);
     m_timer = kShowWaitSeconds;
     m_state = kStateShowWait;
 }

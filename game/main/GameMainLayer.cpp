@@ -2,6 +2,7 @@
 // other concerns live beside it: GameMainLayerItems.cpp (the floor), GameMainLayerMonth.cpp (the
 // month cycle), GameMainLayerStory.cpp (opening and ending), GameMainLayerPopups.cpp (menu, album
 // and sharing), GameMainLayerTouches.cpp (who gets the touches).
+#include "game/common/Pictures.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -68,20 +69,20 @@ bool GameMainLayer::init() {
     setTouchEnabled(true);
     m_settings = CSettings::sharedSettings();
 
-    m_batchMain = engine::SpriteBatchNode::create("main.png", 10);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, 10);
     addChild(m_batchMain, 0);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", 10);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, 10);
     addChild(m_batchChar, 0);
     engine::Sprite* background =
         engine::Sprite::createWithTexture(m_batchMain->getTexture(), kBackgroundRect);
     background->setPosition(FromTop(160, 240));
     m_batchMain->addChild(background, 0);
 
-    m_shareButton = engine::Sprite::create("main.png", kShareButtonRect);
+    m_shareButton = engine::Sprite::create(kMainPicture, kShareButtonRect);
     m_shareButton->setPosition(FromTop(289, 64));
     m_shareButton->setOpacity(MyAPI::IsInternetConnection() ? kShareOpacityOnline : kShareOpacityOffline);
     addChild(m_shareButton, 8);
-    m_talkBackdrop = engine::Sprite::create("main.png", kTalkBackdropRect);
+    m_talkBackdrop = engine::Sprite::create(kMainPicture, kTalkBackdropRect);
     m_talkBackdrop->setPosition(FromTop(160, 240));
     m_talkBackdrop->setVisible(false);
     addChild(m_talkBackdrop, 8);

@@ -1,4 +1,5 @@
 // The floor: items appearing, being collected and kept, the visitors and the room's speech bubble.
+#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -150,7 +151,7 @@ void GameMainLayer::SpawnItemInfo(int type, bool isSilent) {
     } else if (box.intersects(kTVBox)) {
         x = kTVBox.maxX() + kItemBox / 2;
     }
-    if (!isSilent) MyAPI::PlayEffectAsync("se09", false);
+    if (!isSilent) MyAPI::PlayEffectAsync(kSoundItemAppears, false);
     ItemInfoBase* item = ItemInfoBase::create(m_batchChar, type, FromTop(kSpawnOrigin.x, kSpawnOrigin.y),
                                               isSilent, ItemInfoDefine::IsInitStateBox(type), this);
     item->Spawn(FromTop(x, y), 0.5f);

@@ -1,5 +1,6 @@
 // The pop-ups over the room: the menu and the album, opened and closed with the main buttons, and
 // sharing a picture of the room.
+#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/AdMediationManager.h"
@@ -31,7 +32,7 @@ void GameMainLayer::tickStateInitMenu(float) {
         Save();
     m_menu = MenuNode::create(m_settings->m_bonusType == CSettings::kBonusInMenu, m_mainButton);
     addChild(m_menu, kPopupZ);
-    MyAPI::PlayEffectAsync("se02", false);
+    MyAPI::PlayEffectAsync(kSoundButton, false);
     m_isInitPopup = true;
     m_state = kStateMenu;
 }
@@ -64,7 +65,7 @@ void GameMainLayer::tickStateInitAlbum(float) {
     if (!m_menu) Save();
     m_album = AlbumNode::create(m_settings->m_bonusType == CSettings::kBonusInAlbum, m_mainButton);
     addChild(m_album, kPopupZ);
-    MyAPI::PlayEffectAsync("se02", false);
+    MyAPI::PlayEffectAsync(kSoundButton, false);
     m_isInitPopup = true;
     m_state = kStateAlbum;
 }
@@ -172,13 +173,13 @@ void GameMainLayer::MainButtonNodeDelegatePushButton(int button) {
 void GameMainLayer::ClosePopup() {
     if (m_album) {
         if (!m_album->IsStateIdle()) return;
-        MyAPI::PlayEffectAsync("se02", false);
+        MyAPI::PlayEffectAsync(kSoundButton, false);
         DisableAll(m_mainButton);
         m_album->Destroy();
     }
     if (m_menu) {
         if (!m_menu->IsStateIdle()) return;
-        MyAPI::PlayEffectAsync("se02", false);
+        MyAPI::PlayEffectAsync(kSoundButton, false);
         DisableAll(m_mainButton);
         m_menu->Destroy();
     }

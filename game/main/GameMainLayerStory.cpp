@@ -1,5 +1,6 @@
 // The story around the months: the opening of a play-through and its ending, with the ending's
 // talks, covers and presentations, and the fresh start after it.
+#include "game/common/Pictures.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -22,7 +23,6 @@ constexpr int kTagCoverTalk = 99, kTagCoverEnding = 100;
 constexpr int kEndingTalkFirst = 13, kEndingTalkSecond = 14;
 constexpr float kEndingCoverSeconds = 0.5f;
 constexpr float kBeforeEnding2Seconds = 2.0f;
-constexpr engine::Rect kCoverRect{60, 16, 1, 1};
 
 } // namespace
 
@@ -51,7 +51,7 @@ void GameMainLayer::tickStateInitEnding(float) {
 
 // A full-screen cover of the ending, added transparent over what is there.
 engine::Sprite* GameMainLayer::AddEndingCover(int tag) {
-    engine::Sprite* cover = engine::Sprite::create("main.png", kCoverRect);
+    engine::Sprite* cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     if (!cover) return nullptr; // without its picture the ending goes on uncovered
     cover->setPosition(FromTop(160, 240));
     cover->setScaleX(320);

@@ -1,4 +1,6 @@
 // Who gets the touches in each state, and the room's own touches in free play.
+#include "commonlib/PressTint.h"
+#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/MyAPI.h"
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr engine::Rect kShareButtonMargin{0, -16, 0, 16};
-const engine::Color3B kPressTint{128, 128, 128};
 
 } // namespace
 
@@ -128,7 +129,7 @@ void GameMainLayer::TouchesEndedStateGame(engine::TouchSet* touches) {
     if (!touch) return;
     engine::Vec2 location = touch->getLocation();
     if (m_pushSprite && MyAPI::IsHit(m_pushSprite, location, kShareButtonMargin)) {
-        MyAPI::PlayEffectAsync("se02", false);
+        MyAPI::PlayEffectAsync(kSoundButton, false);
         m_pushSprite = nullptr;
         m_state = kStateInitShare;
     }

@@ -7,6 +7,8 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TextDrawNode.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
@@ -42,7 +43,6 @@ constexpr engine::Color3B kTextColor(0, 0, 0);
 constexpr engine::Point kButtonPos(160, 400);
 
 // Show.
-const char* const kSound = "se05";
 constexpr float kSoundWaitSeconds = 0.1f;
 constexpr uint8_t kDimOpacity = 178;
 constexpr float kDimSeconds = 0.15f;
@@ -63,7 +63,7 @@ engine::Action* SlideUp() {
 
 bool RemittanceNode::Init(int monthIndex) {
     m_monthIndex = monthIndex;
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
     m_state = kStateInitShow;
@@ -101,7 +101,7 @@ void RemittanceNode::tickStateInitShow(float /*dt*/) {
 void RemittanceNode::tickStateShow(float dt) {
     switch (m_step) {
     case 0:
-        MyAPI::PlayEffectAsync(kSound, false);
+        MyAPI::PlayEffectAsync(kSoundLetter, false);
         m_timer = kSoundWaitSeconds;
         m_step = 1;
         break;
@@ -172,7 +172,7 @@ void RemittanceNode::tickStateInitHide(float /*dt*/) {
 void RemittanceNode::tickStateHide(float dt) {
     switch (m_step) {
     case 0:
-        MyAPI::PlayEffectAsync(kSound, false);
+        MyAPI::PlayEffectAsync(kSoundLetter, false);
         m_timer = kSoundWaitSeconds;
         m_step = 1;
         break;

@@ -2,6 +2,7 @@
 
 #include "commonlib/DesignPoint.h"
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "commonlib/StepTimer.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -9,18 +10,17 @@
 #include "game/common/BonusGetNode.h"
 #include "game/common/CoverSwap.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 namespace {
 
-const char* const kMainPicture = "main.png";
-const char* const kCharPicture = "main_char.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kBatchZ = 0;
 constexpr int kCoverZ = 100;
 constexpr int kBonusNodeZ = 10;
 
 // Pictures of the atlases; positions are (x, y from the top).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Point kCoverPos(160, 240);
 constexpr engine::Size kCoverScale(320, 480);
 constexpr float kFadeSeconds = 0.25f;
@@ -63,11 +63,8 @@ constexpr float kBonusEaseRate = 2;
 
 // Every element's hit box reaches 16 points further down.
 constexpr engine::Rect kHitMargin(0, -16, 0, 16);
-constexpr engine::Color3B kPressTint(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
 
-const char* const kButtonSound = "se02";
-const char* const kOpenSound = "se03";
 
 } // namespace
 
@@ -80,7 +77,7 @@ bool MenuNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
     addChild(m_batchMain, kBatchZ);
     addChild(m_batchChar, kBatchZ);
 
-    m_cover = engine::Sprite::create(kMainPicture, kCoverRect);
+    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     if (!m_cover) return false;
     m_cover->setPosition(FromTop(kCoverPos));
     m_cover->setScaleX(kCoverScale.width);
@@ -130,7 +127,7 @@ void MenuNode::tickStateShow(float dt) {
     if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
     switch (m_step) {
     case 5: {
-        MyAPI::PlayEffectAsync(kOpenSound, false);
+        MyAPI::PlayEffectAsync(kSoundPopUp, false);
         engine::Vec2 place = m_title->getPosition();
         m_title->setPosition(place + engine::Vec2(0, kTitleDrop));
         m_title->setVisible(true);
@@ -297,19 +294,19 @@ void MenuNode::TouchEnded(engine::Touch* touch) {
         CSettings* settings = CSettings::sharedSettings();
         if (m_pressed == m_soundButton) {
             settings->m_settingSound = !settings->m_settingSound;
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             m_changed = true;
             UpdateButtonState();
         } else if (m_pressed == m_noticeRow) {
             settings->m_isNotice = !settings->m_isNotice;
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             m_changed = true;
             UpdateButtonState();
         } else if (m_pressed == m_reviewRow) {
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             MyAPI::ShowAppReviewScreen();
         } else if (m_pressed == m_appListRow) {
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             MyAPI::ShowMyAppWebView();
         } else if (m_pressed == m_bonus) {
             // Forgotten before it goes: nothing may tint it afterwards.
