@@ -3,12 +3,10 @@
 #include "commonlib/DesignPoint.h"
 #include "commonlib/MyAPI.h"
 #include "commonlib/PressTint.h"
-#include "commonlib/StepTimer.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
 #include "game/common/BonusGetNode.h"
-#include "game/common/CoverSwap.h"
 #include "game/common/MainButtonNode.h"
 #include "game/common/Pictures.h"
 #include "game/common/SoundCues.h"
@@ -17,14 +15,9 @@ namespace {
 
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kBatchZ = 0;
-constexpr int kCoverZ = 100;
 constexpr int kBonusNodeZ = 10;
 
 // Pictures of the atlases; positions are (x, y from the top).
-constexpr engine::Point kCoverPos(160, 240);
-constexpr engine::Size kCoverScale(320, 480);
-constexpr float kFadeSeconds = 0.25f;
-
 enum class Element { Backdrop, NoticeRow, ReviewRow, AppListRow, BonusPanel, Title, SoundButton, NoticeMark };
 
 struct ElementLayout {
@@ -51,10 +44,6 @@ constexpr engine::Rect kSoundOffRect(87, 455, 34, 34);
 constexpr engine::Rect kNoticeOnRect(127, 495, 34, 34);
 constexpr engine::Rect kNoticeOffRect(87, 495, 34, 34);
 
-constexpr float kTitleDrop = 48;
-constexpr float kTitleSeconds = 0.15f;
-constexpr float kTitleEaseRate = 2;
-
 constexpr engine::Rect kBonusRect(0, 256, 80, 80);
 constexpr engine::Point kBonusPos(160, 316);
 constexpr float kBonusBob = 4;
@@ -77,13 +66,7 @@ bool MenuNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
     addChild(m_batchMain, kBatchZ);
     addChild(m_batchChar, kBatchZ);
 
-    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
-    if (!m_cover) return false;
-    m_cover->setPosition(FromTop(kCoverPos));
-    m_cover->setScaleX(kCoverScale.width);
-    m_cover->setScaleY(kCoverScale.height);
-    m_cover->setOpacity(0);
-    addChild(m_cover, kCoverZ);
+    if (!m_coverSwap.Init(this)) return false;
     m_state = kStateInitShow;
     return true;
 }
@@ -118,33 +101,12 @@ void MenuNode::Destroy() {
 }
 
 void MenuNode::tickStateInitShow(float /*dt*/) {
-    m_step = 0;
-    m_timer = 0;
+    m_coverSwap.BeginShow();
     m_state = kStateShow;
 }
 
 void MenuNode::tickStateShow(float dt) {
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
-    switch (m_step) {
-    case 5: {
-        MyAPI::PlayEffectAsync(kSoundPopUp, false);
-        engine::Vec2 place = m_title->getPosition();
-        m_title->setPosition(place + engine::Vec2(0, kTitleDrop));
-        m_title->setVisible(true);
-        m_title->runAction(
-            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
-        m_cover->setVisible(false);
-        m_timer = kTitleSeconds;
-        m_step = 6;
-        break;
-    }
-    case 6:
-        if (CountDown(m_timer, dt)) m_step = 7;
-        break;
-    default:
-        m_state = kStateIdle;
-        break;
-    }
+    if (m_coverSwap.TickShow(dt, [this] { InitScreen(); }, [this] { return m_title; })) m_state = kStateIdle;
 }
 
 engine::Sprite* MenuNode::AddScreenSprite(const engine::Rect& rect, engine::Vec2 posFromTop) {
@@ -219,16 +181,12 @@ void MenuNode::UpdateButtonState() {
 }
 
 void MenuNode::tickStateInitDestroy(float /*dt*/) {
-    m_step = 0;
+    m_coverSwap.BeginClose();
     m_state = kStateDestroy;
 }
 
 void MenuNode::tickStateDestroy(float dt) {
-    if (m_step == 0) {
-        m_cover->setOpacity(0);
-        m_cover->setVisible(true);
-    }
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { RemoveScreen(); })) return;
+    if (!m_coverSwap.TickClose(dt, [this] { RemoveScreen(); })) return;
     // Saved here rather than on deletion, which also happens when the program ends.
     SaveChanges();
     m_state = kStateWaitDelete;
