@@ -19,7 +19,6 @@ constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top).
-constexpr engine::Rect kDimRect(64, 16, 1, 1);
 constexpr engine::Point kDimPos(160, 240);
 constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Rect kBannerRect(704, 496, 320, 96);
@@ -45,7 +44,7 @@ bool BonusGetNode::Init() {
     addChild(m_batch, kZOrder);
 
     MyAPI::PlayEffectAsync(kSoundPopUp, false);
-    m_dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
+    m_dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kLetterDimTexel);
     m_dim->setPosition(FromTop(kDimPos));
     m_dim->setScaleX(kDimScale.width);
     m_dim->setScaleY(kDimScale.height);

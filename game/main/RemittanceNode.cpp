@@ -20,7 +20,6 @@ constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top), moves are in the engine's (y up).
-constexpr engine::Rect kDimRect(64, 16, 1, 1);
 constexpr engine::Point kDimPos(160, 240);
 constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Rect kLetterRect(84, 188, 260, 260);
@@ -109,7 +108,7 @@ void RemittanceNode::tickStateShow(float dt) {
         if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2: {
-        engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
+        engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kLetterDimTexel);
         dim->setPosition(FromTop(kDimPos));
         dim->setScaleX(kDimScale.width);
         dim->setScaleY(kDimScale.height);
