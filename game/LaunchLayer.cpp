@@ -25,7 +25,8 @@ void LaunchLayer::tickStateReplaceScene(float dt) {
 
 void LaunchLayer::CacheFile() {
     // se00 and se01 are played rarely enough to load on demand.
-    for (const char* name : {kSoundButton, kSoundPopUp, kSoundTitle, kSoundLetter, kSoundPickUp, kSoundBoxOpen,
-                             kSoundBubble, kSoundItemAppears, kSoundMoneyCount, kSoundFanfare, kSoundEndingPopUp})
+    for (const char* name :
+         {kSoundButton, kSoundPopUp, kSoundTitle, kSoundLetter, kSoundPickUp, kSoundBoxOpen, kSoundBubble,
+          kSoundItemAppears, kSoundMoneyCount, kSoundFanfare, kSoundEndingPopUp})
         MyAPI::PreloadEffect(name);
 }

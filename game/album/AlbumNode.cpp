@@ -24,7 +24,6 @@ constexpr float kContentWidth = 320;
 constexpr float kContentHeight = 592;
 constexpr float kBonusExtraHeight = 72;
 
-
 } // namespace
 
 bool AlbumNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
@@ -84,7 +83,9 @@ void AlbumNode::tickStateInitShow(float /*dt*/) {
 }
 
 void AlbumNode::tickStateShow(float dt) {
-    if (m_coverSwap.TickShow(dt, [this] { InitScreen(); }, [this] { return m_title; })) m_state = kStateIdle;
+    auto build = [this] { InitScreen(); };
+    auto title = [this] { return m_title; };
+    if (m_coverSwap.TickShow(dt, build, title)) m_state = kStateIdle;
 }
 
 void AlbumNode::InitScreen() {

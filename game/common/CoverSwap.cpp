@@ -48,7 +48,8 @@ bool CoverSwap::TickShow(float dt, const std::function<void()>& build,
         engine::Vec2 place = plate->getPosition();
         plate->setPosition(place + engine::Vec2(0, kTitleDrop));
         plate->setVisible(true);
-        plate->runAction(engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
+        plate->runAction(
+            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
         m_cover->setVisible(false);
         m_timer = kTitleSeconds;
         m_step = 6;

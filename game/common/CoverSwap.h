@@ -18,7 +18,8 @@ public:
     void BeginShow();
     // True once open. `build` makes the screen under the cover; `title` gives the title plate it
     // made, which drops in with the opening sound once the cover has gone.
-    bool TickShow(float dt, const std::function<void()>& build, const std::function<engine::Sprite*()>& title);
+    bool TickShow(float dt, const std::function<void()>& build,
+                  const std::function<engine::Sprite*()>& title);
     void BeginClose();
     // True once closed; `remove` takes the screen away under the cover.
     bool TickClose(float dt, const std::function<void()>& remove);

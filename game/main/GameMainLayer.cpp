@@ -2,7 +2,6 @@
 // other concerns live beside it: GameMainLayerItems.cpp (the floor), GameMainLayerMonth.cpp (the
 // month cycle), GameMainLayerStory.cpp (opening and ending), GameMainLayerPopups.cpp (menu, album
 // and sharing), GameMainLayerTouches.cpp (who gets the touches).
-#include "game/common/Pictures.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -15,6 +14,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/Pictures.h"
 #include "game/main/BackTVNode.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"

@@ -1,5 +1,4 @@
 // The floor: items appearing, being collected and kept, the visitors and the room's speech bubble.
-#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -10,6 +9,7 @@
 #include "game/CSettings.h"
 #include "game/common/ItemInfoDefine.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/SoundCues.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/SerifNodeInGame.h"

@@ -1,6 +1,5 @@
 // The pop-ups over the room: the menu and the album, opened and closed with the main buttons, and
 // sharing a picture of the room.
-#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/AdMediationManager.h"
@@ -10,6 +9,7 @@
 #include "game/CSettings.h"
 #include "game/album/AlbumNode.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/SoundCues.h"
 #include "game/menu/MenuNode.h"
 
 namespace {

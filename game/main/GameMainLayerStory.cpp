@@ -1,6 +1,5 @@
 // The story around the months: the opening of a play-through and its ending, with the ending's
 // talks, covers and presentations, and the fresh start after it.
-#include "game/common/Pictures.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/DesignPoint.h"
@@ -8,6 +7,7 @@
 #include "commonlib/StepTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "game/CSettings.h"
+#include "game/common/Pictures.h"
 #include "game/story/EndingNode1.h"
 #include "game/story/EndingNode2.h"
 #include "game/story/EndingNode3.h"

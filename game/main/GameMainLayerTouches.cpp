@@ -1,13 +1,13 @@
 // Who gets the touches in each state, and the room's own touches in free play.
-#include "commonlib/PressTint.h"
-#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 #include "commonlib/MyAPI.h"
 #include "commonlib/MyIconAdNode.h"
+#include "commonlib/PressTint.h"
 #include "engine/nodes/Sprite.h"
 #include "game/album/AlbumNode.h"
 #include "game/common/MainButtonNode.h"
+#include "game/common/SoundCues.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/MainCharNode.h"
 #include "game/main/RemittanceNode.h"

@@ -53,7 +53,8 @@ int SavedGameState::Of(const Place& place) {
     case Rule::kResumed:
         if (place.isOpening || place.month < 1) return CSettings::kGameStateNewPlayThrough;
         // Only the states a start knows; anything else resumes as free play.
-        if (place.resumedFrom >= CSettings::kGameStateMonthStart && place.resumedFrom <= CSettings::kGameStateLastPage)
+        if (place.resumedFrom >= CSettings::kGameStateMonthStart &&
+            place.resumedFrom <= CSettings::kGameStateLastPage)
             return place.resumedFrom;
         return CSettings::kGameStateFreePlay;
     case Rule::kOpening:

@@ -54,7 +54,6 @@ constexpr float kBonusEaseRate = 2;
 constexpr engine::Rect kHitMargin(0, -16, 0, 16);
 constexpr engine::Color3B kWhite(255, 255, 255);
 
-
 } // namespace
 
 bool MenuNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
@@ -106,7 +105,9 @@ void MenuNode::tickStateInitShow(float /*dt*/) {
 }
 
 void MenuNode::tickStateShow(float dt) {
-    if (m_coverSwap.TickShow(dt, [this] { InitScreen(); }, [this] { return m_title; })) m_state = kStateIdle;
+    auto build = [this] { InitScreen(); };
+    auto title = [this] { return m_title; };
+    if (m_coverSwap.TickShow(dt, build, title)) m_state = kStateIdle;
 }
 
 engine::Sprite* MenuNode::AddScreenSprite(const engine::Rect& rect, engine::Vec2 posFromTop) {

@@ -1,10 +1,10 @@
 // The pop-ups' change of screen behind the cover, stepped a hundredth of a second at a time: the
 // cover fades in over 0.25 s, the screen is built or removed under the full cover, the cover fades
 // out over 0.25 s; an opening then drops the title 48 points into place over 0.15 s with "se03".
+#include "game/common/CoverSwap.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
-#include "game/common/CoverSwap.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,7 @@ protected:
         ASSERT_TRUE(swap.Init(owner));
     }
     // The swap's tick, then the frame that runs the cover's fades.
-    template <typename Tick>
-    float RunUntilDone(Tick tick) {
+    template <typename Tick> float RunUntilDone(Tick tick) {
         float t = 0;
         for (int i = 0; i < 200; ++i) {
             t += kDt;
