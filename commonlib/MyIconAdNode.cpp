@@ -5,12 +5,12 @@
 #include "commonlib/DesignPoint.h"
 #include "commonlib/GameRandom.h"
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "engine/nodes/Sprite.h"
 
 #include <algorithm>
 
 namespace {
-const engine::Color3B kPressTint{128, 128, 128};
 } // namespace
 
 MyIconAdNode* MyIconAdNode::create(engine::Vec2 centre, int maxIcons, float scale, float gap, int groupType) {

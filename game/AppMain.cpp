@@ -8,6 +8,7 @@
 #include "engine/services/FileUtils.h"
 #include "game/CSettings.h"
 #include "game/LaunchLayer.h"
+#include "game/common/Pictures.h"
 
 namespace {
 constexpr const char* kFontRulesFile = "fonts.conf";
@@ -26,7 +27,7 @@ void AppMain::FinishLaunchingEnd() {
     engine::FileUtils* files = engine::FileUtils::shared();
     if (files->isFileExist(kFontRulesFile))
         engine::FontRasterizer::shared()->addFontConfigFileSoon(files->fullPathForFilename(kFontRulesFile));
-    if (engine::Texture2D* main = engine::TextureCache::shared()->addImage("main.png"))
+    if (engine::Texture2D* main = engine::TextureCache::shared()->addImage(kMainPicture))
         engine::Director::shared()->setBorderPattern(main, kBorderTile);
     CSettings::sharedSettings()->Load();
     CAppInfoDownloadManager::sharedAppInfoDownloadManager()->Init();

@@ -3,6 +3,7 @@
 #include "commonlib/MyAPI.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
+#include "game/common/SoundCues.h"
 #include "game/main/GameMainLayer.h"
 
 engine::Scene* LaunchLayer::scene() {
@@ -25,6 +26,7 @@ void LaunchLayer::tickStateReplaceScene(float dt) {
 void LaunchLayer::CacheFile() {
     // se00 and se01 are played rarely enough to load on demand.
     for (const char* name :
-         {"se02", "se03", "se04", "se05", "se06", "se07", "se08", "se09", "se10", "se11", "se12"})
+         {kSoundButton, kSoundPopUp, kSoundTitle, kSoundLetter, kSoundPickUp, kSoundBoxOpen, kSoundBubble,
+          kSoundItemAppears, kSoundMoneyCount, kSoundFanfare, kSoundEndingPopUp})
         MyAPI::PreloadEffect(name);
 }

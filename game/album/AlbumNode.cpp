@@ -1,34 +1,21 @@
 #include "game/album/AlbumNode.h"
 
-#include "commonlib/MyAPI.h"
-#include "commonlib/StepTimer.h"
-#include "engine/actions/EaseActions.h"
-#include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/CoverSwap.h"
+#include "game/common/Pictures.h"
 
 namespace {
 
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kBatchZ = 1;
 constexpr int kScrollViewZ = 0;
-constexpr int kCoverZ = 100;
 
 // Design coordinates (origin bottom left).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
-constexpr engine::Point kCoverPos(160, 240);
-constexpr engine::Size kCoverScale(320, 480);
-constexpr float kFadeSeconds = 0.25f;
-
 constexpr engine::Rect kTopBarRect(380, 618, 320, 48);
 constexpr engine::Point kTopBarPos(160, 456);
 constexpr engine::Rect kTitleRect(268, 456, 96, 48);
 constexpr engine::Point kTitlePos(64, 456);
-constexpr float kTitleDrop = 48;
-constexpr float kTitleSeconds = 0.15f;
-constexpr float kTitleEaseRate = 2;
 
 // The list covers y 120 to 442.
 constexpr engine::Size kViewSize(320, 322);
@@ -37,23 +24,15 @@ constexpr float kContentWidth = 320;
 constexpr float kContentHeight = 592;
 constexpr float kBonusExtraHeight = 72;
 
-const char* const kOpenSound = "se03";
-
 } // namespace
 
 bool AlbumNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
     m_hasBonus = hasBonus;
     m_mainButton = mainButtons;
-    m_batch = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kBatchZ);
-    m_cover = engine::Sprite::create("main.png", kCoverRect);
-    if (!m_cover) return false;
-    m_cover->setPosition(kCoverPos);
-    m_cover->setScaleX(kCoverScale.width);
-    m_cover->setScaleY(kCoverScale.height);
-    m_cover->setOpacity(0);
-    addChild(m_cover, kCoverZ);
+    if (!m_coverSwap.Init(this)) return false;
     m_state = kStateInitShow;
     return true;
 }
@@ -99,31 +78,14 @@ void AlbumNode::UpdateScrollTouch() {
 }
 
 void AlbumNode::tickStateInitShow(float /*dt*/) {
-    m_step = 0;
-    m_timer = 0;
+    m_coverSwap.BeginShow();
     m_state = kStateShow;
 }
 
 void AlbumNode::tickStateShow(float dt) {
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
-    switch (m_step) {
-    case 5:
-        MyAPI::PlayEffectAsync(kOpenSound, false);
-        m_title->setPosition(kTitlePos + engine::Vec2(0, kTitleDrop));
-        m_title->setVisible(true);
-        m_title->runAction(
-            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, kTitlePos), kTitleEaseRate));
-        m_cover->setVisible(false);
-        m_timer = kTitleSeconds;
-        m_step = 6;
-        break;
-    case 6:
-        if (CountDown(m_timer, dt)) m_step = 7;
-        break;
-    default:
-        m_state = kStateIdle;
-        break;
-    }
+    auto build = [this] { InitScreen(); };
+    auto title = [this] { return m_title; };
+    if (m_coverSwap.TickShow(dt, build, title)) m_state = kStateIdle;
 }
 
 void AlbumNode::InitScreen() {
@@ -164,16 +126,12 @@ void AlbumNode::RemoveScreen() {
 }
 
 void AlbumNode::tickStateInitDestroy(float /*dt*/) {
-    m_step = 0;
+    m_coverSwap.BeginClose();
     m_state = kStateDestroy;
 }
 
 void AlbumNode::tickStateDestroy(float dt) {
-    if (m_step == 0) {
-        m_cover->setOpacity(0);
-        m_cover->setVisible(true);
-    }
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { RemoveScreen(); })) return;
+    if (!m_coverSwap.TickClose(dt, [this] { RemoveScreen(); })) return;
     // Saved here rather than on deletion, which also happens when the program ends.
     SaveChanges();
     m_state = kStateWaitDelete;

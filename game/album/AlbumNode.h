@@ -2,13 +2,14 @@
 // the player has collected (AlbumNodeChild in a ScrollViewLocal), opened and closed behind a
 // full-screen fade. The room forwards its captured touch and ticks it; the album saves the marks
 // the player cleared when it goes, however it goes.
-// Depends on the engine's sprites and actions, AlbumNodeChild, ScrollViewLocal, CSettings, MyAPI.
+// Depends on the engine's sprites, AlbumNodeChild, ScrollViewLocal, CoverSwap, CSettings.
 #pragma once
 
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
+#include "game/common/CoverSwap.h"
 
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     void SaveChanges();
 
     int GetState() const { return m_state; }
-    const engine::Sprite* GetCover() const { return m_cover; }
+    const engine::Sprite* GetCover() const { return m_coverSwap.GetCover(); }
     const engine::Sprite* GetTitle() const { return m_title; }
     AlbumNodeChild* GetContent() const { return m_content; }
     ScrollViewLocal* GetScrollView() const { return m_scrollView; }
@@ -71,15 +72,13 @@ private:
     void UpdateScrollTouch();
 
     engine::SpriteBatchNode* m_batch = nullptr;
-    engine::Sprite* m_cover = nullptr;
     std::vector<engine::Sprite*> m_topBarSprites;
     engine::Sprite* m_title = nullptr;
     ScrollViewLocal* m_scrollView = nullptr;
     AlbumNodeChild* m_content = nullptr;
     MainButtonNode* m_mainButton = nullptr;
     int m_state = kStateInitShow;
-    int m_step = 0;
-    float m_timer = 0;
+    CoverSwap m_coverSwap;
     bool m_hasBonus = false;
     bool m_enableTouch = true;
     bool m_changed = false;

@@ -1,14 +1,16 @@
 #include "game/album/AlbumNodeChild.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/ItemInfoDefine.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/MainButtonNode.h"
+#include "game/common/Pictures.h"
 
 #include <cmath>
 
@@ -59,7 +61,6 @@ constexpr engine::Rect kSlotMargin(0, -16, 0, 16);
 constexpr engine::Rect kBonusMargin(0, -8, 0, 8);
 // A press turns into a scroll once the list has moved this far.
 constexpr float kScrollCancel = 16;
-constexpr engine::Color3B kPressTint(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
 
 constexpr engine::Point kScreenCentre(160, 240);
@@ -72,8 +73,6 @@ constexpr engine::Point kPopupTarget(160, 280);
 
 constexpr int32_t kStateNew = 1;
 constexpr int32_t kStateSeen = 2;
-// Picked up: the marks of the main buttons go.
-constexpr int kBonusTypeTaken = 3;
 
 engine::Vec2 ItemSlotPos(int i, float e) {
     return {kSlotLeft + kSlotPitch * float(i % kSlotsPerRow),
@@ -93,9 +92,9 @@ bool AlbumNodeChild::Init(float extraHeight, MainButtonNode* mainButtons) {
     const float e = extraHeight;
     setContentSize(engine::Size(kContentWidth, kContentHeight + e));
 
-    m_batchSlot = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchMark = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchIcon = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchSlot = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchMark = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchIcon = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     if (!m_batchSlot || !m_batchMark || !m_batchIcon) return false;
     addChild(m_batchSlot, kBatchZ);
     addChild(m_batchMark, kMarkBatchZ);
@@ -227,7 +226,7 @@ engine::Vec2 AlbumNodeChild::ConvertPosChild(engine::Vec2 location) const {
 }
 
 void AlbumNodeChild::tickStateInitShowPopup(float /*dt*/) {
-    m_dimmer = engine::Sprite::create("main.png", kTintRect);
+    m_dimmer = engine::Sprite::create(kMainPicture, kTintRect);
     m_dimmer->setColor(kDimmerColor);
     m_dimmer->setScaleX(kScreenSize.width);
     m_dimmer->setScaleY(kScreenSize.height);
@@ -260,7 +259,8 @@ void AlbumNodeChild::AlbumNodePopupDelegateClose() {
 }
 
 void AlbumNodeChild::tickStateInitBonus(float /*dt*/) {
-    if (m_mainButton) m_mainButton->SetBonusType(kBonusTypeTaken);
+    // Picked up: the marks of the main buttons go.
+    if (m_mainButton) m_mainButton->SetBonusType(CSettings::kBonusPaid);
     // The banner sits in the list: the list must not move under it.
     if (ScrollViewLocal* view = GetScrollView()) view->SetEnableTouch(false);
     m_bonusNode = BonusGetNode::create();

@@ -1,13 +1,16 @@
 #include "game/album/AlbumNodePopup.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Label.h"
 #include "game/album/AlbumNodePopupDelegate.h"
 #include "game/album/ItemInfo.h"
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TextDrawNode.h"
 
 #include <cstdio>
@@ -45,9 +48,6 @@ constexpr float kGrowSeconds = 0.15f;
 constexpr float kGrowEaseRate = 2;
 constexpr float kSettleSeconds = 0.05f;
 
-const char* const kOpenSound = "se05";
-const char* const kCloseSound = "se02";
-constexpr engine::Color3B kPressTint(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
 
 std::string Numbered(const char* prefix, int n) {
@@ -66,8 +66,8 @@ bool AlbumNodePopup::Init(engine::Vec2 origin, engine::Vec2 target, int kind, in
     setContentSize(kPopupSize);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
-    m_batchMain = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     m_batchEventChar = engine::SpriteBatchNode::create("main_event_char.png", kBatchCapacity);
     if (!m_batchMain || !m_batchChar || !m_batchEventChar) return false;
     addChild(m_batchMain, kZOrder);
@@ -125,7 +125,7 @@ bool AlbumNodePopup::Init(engine::Vec2 origin, engine::Vec2 target, int kind, in
     m_closeButton->setPosition(kClosePos);
     m_batchMain->addChild(m_closeButton, kZOrder);
 
-    MyAPI::PlayEffectAsync(kOpenSound, false);
+    MyAPI::PlayEffectAsync(kSoundLetter, false);
 
     // Grows out of the tapped slot.
     setPosition(origin);
@@ -158,7 +158,7 @@ void AlbumNodePopup::TouchEnded(engine::Touch* touch) {
     // The delegate removes this pop-up: it must outlive its own handler.
     engine::RefPtr<AlbumNodePopup> keepAlive(this);
     if (IsHitClose(touch)) {
-        MyAPI::PlayEffectAsync(kCloseSound, false);
+        MyAPI::PlayEffectAsync(kSoundButton, false);
         if (m_delegate) m_delegate->AlbumNodePopupDelegateClose();
     }
     m_pressed->setColor(kWhite);

@@ -1,12 +1,12 @@
 #include "game/main/BackTVNode.h"
 
 #include "commonlib/GameRandom.h"
+#include "game/common/Pictures.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kPicture = "main_char.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
@@ -39,7 +39,7 @@ enum FlickerStep : int {
 } // namespace
 
 bool BackTVNode::init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
 

@@ -7,17 +7,17 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Point kCoverPos(160, 240);
 constexpr engine::Size kCoverScale(320, 480);
 constexpr engine::Rect kBandRect(320, 16, 1, 1);
@@ -32,7 +32,6 @@ constexpr engine::Point kTitlePos(160, 160);
 constexpr uint8_t kCoverOpacity = 178;
 constexpr float kCoverFadeSeconds = 0.15f;
 constexpr float kCoverWaitSeconds = 0.05f;
-const char* const kShowSound = "se04";
 constexpr float kGrowSeconds = 0.1f;
 constexpr float kGrowEaseRate = 2;
 constexpr float kHoldSeconds = 1.4f;
@@ -47,7 +46,7 @@ engine::Action* Grow(float sx, float sy) {
 
 bool BeginMonthNode::Init(int month) {
     m_month = month;
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
     m_state = kStateInitShow;
@@ -81,7 +80,7 @@ void BeginMonthNode::tickStateInitShow(float /*dt*/) {
 void BeginMonthNode::tickStateShow(float dt) {
     switch (m_step) {
     case 0: {
-        engine::Sprite* cover = engine::Sprite::createWithTexture(m_batch->getTexture(), kCoverRect);
+        engine::Sprite* cover = engine::Sprite::createWithTexture(m_batch->getTexture(), kCoverTexel);
         cover->setPosition(FromTop(kCoverPos));
         cover->setScaleX(kCoverScale.width);
         cover->setScaleY(kCoverScale.height);
@@ -96,7 +95,7 @@ void BeginMonthNode::tickStateShow(float dt) {
         if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2: {
-        MyAPI::PlayEffectAsync(kShowSound, false);
+        MyAPI::PlayEffectAsync(kSoundTitle, false);
         engine::Sprite* band = engine::Sprite::createWithTexture(m_batch->getTexture(), kBandRect);
         band->setPosition(FromTop(kBandPos));
         band->setScaleX(kBandScale.width);

@@ -2,7 +2,8 @@
 
 #include "commonlib/GameRandom.h"
 #include "commonlib/MyAPI.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,6 @@ constexpr float kShowSeconds = 0.1f;
 constexpr uint8_t kOpacityShown = 255;
 constexpr uint8_t kOpacityHidden = 0;
 
-const char* const kSoundOpenBox = "se07";
-const char* const kSoundPickUp = "se06";
 
 } // namespace
 
@@ -85,7 +84,7 @@ void ItemInfoBase::Destroy(const engine::Point& target, engine::Touch* touch) {
     if (m_isBox) {
         m_isBox = false;
         m_touchID = touch;
-        MyAPI::PlayEffectAsync(kSoundOpenBox, false);
+        MyAPI::PlayEffectAsync(kSoundBoxOpen, false);
         m_sprite->setTextureRect(GetItemTextureRect(m_type));
         return;
     }

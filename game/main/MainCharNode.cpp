@@ -1,13 +1,13 @@
 #include "game/main/MainCharNode.h"
 
 #include "commonlib/MyAPI.h"
+#include "game/common/Pictures.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const char* const kPicture = "main_char.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
@@ -47,7 +47,7 @@ constexpr float kSinkPower = 0.5f;
 } // namespace
 
 bool MainCharNode::init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
 

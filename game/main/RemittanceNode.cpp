@@ -7,6 +7,8 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TextDrawNode.h"
 
 #include <algorithm>
@@ -14,12 +16,10 @@
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top), moves are in the engine's (y up).
-constexpr engine::Rect kDimRect(64, 16, 1, 1);
 constexpr engine::Point kDimPos(160, 240);
 constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Rect kLetterRect(84, 188, 260, 260);
@@ -42,7 +42,6 @@ constexpr engine::Color3B kTextColor(0, 0, 0);
 constexpr engine::Point kButtonPos(160, 400);
 
 // Show.
-const char* const kSound = "se05";
 constexpr float kSoundWaitSeconds = 0.1f;
 constexpr uint8_t kDimOpacity = 178;
 constexpr float kDimSeconds = 0.15f;
@@ -63,7 +62,7 @@ engine::Action* SlideUp() {
 
 bool RemittanceNode::Init(int monthIndex) {
     m_monthIndex = monthIndex;
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
     m_state = kStateInitShow;
@@ -101,7 +100,7 @@ void RemittanceNode::tickStateInitShow(float /*dt*/) {
 void RemittanceNode::tickStateShow(float dt) {
     switch (m_step) {
     case 0:
-        MyAPI::PlayEffectAsync(kSound, false);
+        MyAPI::PlayEffectAsync(kSoundLetter, false);
         m_timer = kSoundWaitSeconds;
         m_step = 1;
         break;
@@ -109,7 +108,7 @@ void RemittanceNode::tickStateShow(float dt) {
         if (CountDown(m_timer, dt)) m_step = 2;
         break;
     case 2: {
-        engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
+        engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kLetterDimTexel);
         dim->setPosition(FromTop(kDimPos));
         dim->setScaleX(kDimScale.width);
         dim->setScaleY(kDimScale.height);
@@ -172,7 +171,7 @@ void RemittanceNode::tickStateInitHide(float /*dt*/) {
 void RemittanceNode::tickStateHide(float dt) {
     switch (m_step) {
     case 0:
-        MyAPI::PlayEffectAsync(kSound, false);
+        MyAPI::PlayEffectAsync(kSoundLetter, false);
         m_timer = kSoundWaitSeconds;
         m_step = 1;
         break;

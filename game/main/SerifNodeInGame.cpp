@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace {
 const char* const kKeyFormat = "Serif_%d_%d";
 // The player's language.
 constexpr int kLanguage = -1;
-const char* const kShowSound = "se08";
 // Fit the window to the text, the tail just below it, at its natural size.
 const engine::Size kBubbleSize(0, 0);
 const engine::Point kLedgePos(0, -1);
@@ -77,7 +77,7 @@ void SerifNodeInGame::tickStateInitShow(float dt) {
         m_state = kStateWaitDelete;
         return;
     }
-    MyAPI::PlayEffectAsync(kShowSound, false);
+    MyAPI::PlayEffectAsync(kSoundBubble, false);
     m_bubble = SerifNode::create(text, kBubbleSize, kLedgePos, kLedgeScale);
     float height = engine::Director::shared()->getWinSize().height;
     m_bubble->setPosition(kBubbleTopPos.x, height - (kBubbleTopPos.y - m_bubble->GetSize().height / 2));

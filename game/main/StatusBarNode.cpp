@@ -3,6 +3,8 @@
 #include "commonlib/MyAPI.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +47,6 @@ constexpr int kCountBigDistance = 1000;
 constexpr int kCountBigStep = 100;
 constexpr int kCountSmallStep = 10;
 constexpr float kCountSoundLockSeconds = 0.05f;
-const char* const kCountSound = "se10";
 
 std::unique_ptr<ValueSprite> MakeField(engine::SpriteBatchNode* batch, const DigitField& field) {
     // ValueSprite takes its position with the origin at the top left.
@@ -58,7 +59,7 @@ std::unique_ptr<ValueSprite> MakeField(engine::SpriteBatchNode* batch, const Dig
 } // namespace
 
 bool StatusBarNode::init() {
-    m_batch = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, 0);
 
@@ -174,5 +175,5 @@ void StatusBarNode::tickWaitPlayEffect(float dt) {
 void StatusBarNode::PlayEffect() {
     if (m_soundLock > 0) return;
     m_soundLock = kCountSoundLockSeconds;
-    MyAPI::PlayEffectAsync(kCountSound, false);
+    MyAPI::PlayEffectAsync(kSoundMoneyCount, false);
 }

@@ -6,18 +6,18 @@
 #include "commonlib/MyAPI.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/nodes/Sprite.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top).
-constexpr engine::Rect kDimRect(60, 16, 1, 1);
 constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Point kDimPos(160, 240);
 constexpr uint8_t kDimOpacity = 178;
@@ -35,12 +35,11 @@ constexpr engine::Color3B kTextColor(255, 255, 255);
 constexpr engine::Point kTextPos(160, 312);
 
 constexpr engine::Point kButtonPos(160, 400);
-const char* const kSound = "se03";
 
 } // namespace
 
 bool TutorialNode::Init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
     m_state = kStateInitShow;
@@ -64,7 +63,7 @@ void TutorialNode::tick(float dt) {
 }
 
 void TutorialNode::tickStateInitShow(float /*dt*/) {
-    engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
+    engine::Sprite* dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kCoverTexel);
     dim->setPosition(FromTop(kDimPos));
     dim->setScaleX(kDimScale.width);
     dim->setScaleY(kDimScale.height);
@@ -96,7 +95,7 @@ void TutorialNode::tickStateShow(float dt) {
     m_button->setPosition(FromTop(kButtonPos));
     addChild(m_button, kZOrder);
 
-    MyAPI::PlayEffectAsync(kSound, false);
+    MyAPI::PlayEffectAsync(kSoundPopUp, false);
     m_state = kStateIdle;
 }
 

@@ -2,29 +2,22 @@
 
 #include "commonlib/DesignPoint.h"
 #include "commonlib/MyAPI.h"
-#include "commonlib/StepTimer.h"
+#include "commonlib/PressTint.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/CoverSwap.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/MainButtonNode.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 namespace {
 
-const char* const kMainPicture = "main.png";
-const char* const kCharPicture = "main_char.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kBatchZ = 0;
-constexpr int kCoverZ = 100;
 constexpr int kBonusNodeZ = 10;
 
 // Pictures of the atlases; positions are (x, y from the top).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
-constexpr engine::Point kCoverPos(160, 240);
-constexpr engine::Size kCoverScale(320, 480);
-constexpr float kFadeSeconds = 0.25f;
-
 enum class Element { Backdrop, NoticeRow, ReviewRow, AppListRow, BonusPanel, Title, SoundButton, NoticeMark };
 
 struct ElementLayout {
@@ -51,10 +44,6 @@ constexpr engine::Rect kSoundOffRect(87, 455, 34, 34);
 constexpr engine::Rect kNoticeOnRect(127, 495, 34, 34);
 constexpr engine::Rect kNoticeOffRect(87, 495, 34, 34);
 
-constexpr float kTitleDrop = 48;
-constexpr float kTitleSeconds = 0.15f;
-constexpr float kTitleEaseRate = 2;
-
 constexpr engine::Rect kBonusRect(0, 256, 80, 80);
 constexpr engine::Point kBonusPos(160, 316);
 constexpr float kBonusBob = 4;
@@ -63,13 +52,7 @@ constexpr float kBonusEaseRate = 2;
 
 // Every element's hit box reaches 16 points further down.
 constexpr engine::Rect kHitMargin(0, -16, 0, 16);
-constexpr engine::Color3B kPressTint(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
-
-const char* const kButtonSound = "se02";
-const char* const kOpenSound = "se03";
-// Picked up: the marks of the main buttons go.
-constexpr int kBonusTypeTaken = 3;
 
 } // namespace
 
@@ -82,13 +65,7 @@ bool MenuNode::Init(bool hasBonus, MainButtonNode* mainButtons) {
     addChild(m_batchMain, kBatchZ);
     addChild(m_batchChar, kBatchZ);
 
-    m_cover = engine::Sprite::create(kMainPicture, kCoverRect);
-    if (!m_cover) return false;
-    m_cover->setPosition(FromTop(kCoverPos));
-    m_cover->setScaleX(kCoverScale.width);
-    m_cover->setScaleY(kCoverScale.height);
-    m_cover->setOpacity(0);
-    addChild(m_cover, kCoverZ);
+    if (!m_coverSwap.Init(this)) return false;
     m_state = kStateInitShow;
     return true;
 }
@@ -123,33 +100,14 @@ void MenuNode::Destroy() {
 }
 
 void MenuNode::tickStateInitShow(float /*dt*/) {
-    m_step = 0;
-    m_timer = 0;
+    m_coverSwap.BeginShow();
     m_state = kStateShow;
 }
 
 void MenuNode::tickStateShow(float dt) {
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { InitScreen(); })) return;
-    switch (m_step) {
-    case 5: {
-        MyAPI::PlayEffectAsync(kOpenSound, false);
-        engine::Vec2 place = m_title->getPosition();
-        m_title->setPosition(place + engine::Vec2(0, kTitleDrop));
-        m_title->setVisible(true);
-        m_title->runAction(
-            engine::EaseOut::create(engine::MoveTo::create(kTitleSeconds, place), kTitleEaseRate));
-        m_cover->setVisible(false);
-        m_timer = kTitleSeconds;
-        m_step = 6;
-        break;
-    }
-    case 6:
-        if (CountDown(m_timer, dt)) m_step = 7;
-        break;
-    default:
-        m_state = kStateIdle;
-        break;
-    }
+    auto build = [this] { InitScreen(); };
+    auto title = [this] { return m_title; };
+    if (m_coverSwap.TickShow(dt, build, title)) m_state = kStateIdle;
 }
 
 engine::Sprite* MenuNode::AddScreenSprite(const engine::Rect& rect, engine::Vec2 posFromTop) {
@@ -224,16 +182,12 @@ void MenuNode::UpdateButtonState() {
 }
 
 void MenuNode::tickStateInitDestroy(float /*dt*/) {
-    m_step = 0;
+    m_coverSwap.BeginClose();
     m_state = kStateDestroy;
 }
 
 void MenuNode::tickStateDestroy(float dt) {
-    if (m_step == 0) {
-        m_cover->setOpacity(0);
-        m_cover->setVisible(true);
-    }
-    if (!TickCoverSwap(m_cover, m_step, m_timer, dt, kFadeSeconds, [this] { RemoveScreen(); })) return;
+    if (!m_coverSwap.TickClose(dt, [this] { RemoveScreen(); })) return;
     // Saved here rather than on deletion, which also happens when the program ends.
     SaveChanges();
     m_state = kStateWaitDelete;
@@ -246,7 +200,8 @@ void MenuNode::SaveChanges() {
 }
 
 void MenuNode::tickStateInitBonus(float /*dt*/) {
-    if (m_mainButton) m_mainButton->SetBonusType(kBonusTypeTaken);
+    // Picked up: the marks of the main buttons go.
+    if (m_mainButton) m_mainButton->SetBonusType(CSettings::kBonusPaid);
     m_bonusNode = BonusGetNode::create();
     addChild(m_bonusNode, kBonusNodeZ);
     // The pick-up is in the record now; a process killed before the menu closes still pays it.
@@ -298,19 +253,19 @@ void MenuNode::TouchEnded(engine::Touch* touch) {
         CSettings* settings = CSettings::sharedSettings();
         if (m_pressed == m_soundButton) {
             settings->m_settingSound = !settings->m_settingSound;
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             m_changed = true;
             UpdateButtonState();
         } else if (m_pressed == m_noticeRow) {
             settings->m_isNotice = !settings->m_isNotice;
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             m_changed = true;
             UpdateButtonState();
         } else if (m_pressed == m_reviewRow) {
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             MyAPI::ShowAppReviewScreen();
         } else if (m_pressed == m_appListRow) {
-            MyAPI::PlayEffectAsync(kButtonSound, false);
+            MyAPI::PlayEffectAsync(kSoundButton, false);
             MyAPI::ShowMyAppWebView();
         } else if (m_pressed == m_bonus) {
             // Forgotten before it goes: nothing may tint it afterwards.

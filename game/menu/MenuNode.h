@@ -2,13 +2,14 @@
 // list and, when the month's bonus waits here, the bonus to tap. It opens and closes behind a
 // full-screen fade. The room forwards its captured touch and ticks it; the node saves the switches
 // when it goes, so the room only has to remove it.
-// Depends on the engine's sprites and actions, CSettings, BonusGetNode, MainButtonNode and MyAPI.
+// Depends on the engine's sprites and actions, CSettings, BonusGetNode, CoverSwap, MainButtonNode, MyAPI.
 #pragma once
 
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
+#include "game/common/CoverSwap.h"
 
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
 
     int GetState() const { return m_state; }
     bool IsChanged() const { return m_changed; }
-    const engine::Sprite* GetCover() const { return m_cover; }
+    const engine::Sprite* GetCover() const { return m_coverSwap.GetCover(); }
     const engine::Sprite* GetTitle() const { return m_title; }
     const engine::Sprite* GetSoundButton() const { return m_soundButton; }
     const engine::Sprite* GetNoticeRow() const { return m_noticeRow; }
@@ -88,7 +89,6 @@ private:
     engine::Sprite* m_noticeMark = nullptr;
     engine::Sprite* m_reviewRow = nullptr;
     engine::Sprite* m_appListRow = nullptr;
-    engine::Sprite* m_cover = nullptr;
     engine::Sprite* m_title = nullptr;
     engine::Sprite* m_pressed = nullptr;
     engine::Sprite* m_bonus = nullptr;
@@ -96,8 +96,7 @@ private:
     std::vector<engine::Sprite*> m_screenSprites;
     MainButtonNode* m_mainButton = nullptr;
     int m_state = kStateInitShow;
-    int m_step = 0;
-    float m_timer = 0;
+    CoverSwap m_coverSwap;
     bool m_changed = false;
     bool m_hasBonus = false;
 };

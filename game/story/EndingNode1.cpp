@@ -1,14 +1,14 @@
 #include "game/story/EndingNode1.h"
 
 #include "commonlib/StepTimer.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/Pictures.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr unsigned kBatchCapacity = 10;
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Rect kPictureRect(704, 816, 320, 208);
 constexpr engine::Vec2 kPicturePos(160, 312);
 constexpr int kZCover = 10;
@@ -27,8 +27,8 @@ constexpr Figure kFigures[EndingNode1::kFigureCount] = {
 } // namespace
 
 bool EndingNode1::Init() {
-    m_batchMain = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     if (!m_batchMain || !m_batchChar) return false;
     addChild(m_batchMain, 0);
     addChild(m_batchChar, 0);
@@ -37,7 +37,7 @@ bool EndingNode1::Init() {
     picture->setPosition(kPicturePos);
     m_batchMain->addChild(picture, 0);
 
-    m_cover = engine::Sprite::create("main.png", kCoverRect);
+    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     m_cover->setScaleX(320);
     m_cover->setScaleY(480);
     m_cover->setPosition(engine::Vec2(160, 240));

@@ -2,7 +2,9 @@
 
 #include "commonlib/MyAPI.h"
 #include "commonlib/StepTimer.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TextDrawNode.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace {
 
 constexpr unsigned kBatchCapacity = 10;
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr int kZCover = 10;
 constexpr int kZText = 10;
 constexpr int kZButton = 0;
@@ -28,7 +29,6 @@ constexpr engine::Vec2 kButtonPos(160, 80);
 constexpr float kFadeSeconds = 0.5f;
 
 constexpr float kBeforeImageSeconds = 1.0f;
-const char* const kPopupSound = "se12";
 struct Popup {
     engine::Rect rect; // in "main_event_char.png"
     engine::Vec2 point;
@@ -46,8 +46,8 @@ constexpr float kTimeTolerance = 1e-5f;
 } // namespace
 
 bool EndingNode2::Init() {
-    m_batchMain = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     m_batchEventChar = engine::SpriteBatchNode::create("main_event_char.png", kBatchCapacity);
     if (!m_batchMain || !m_batchChar || !m_batchEventChar) return false;
     addChild(m_batchMain, 0);
@@ -88,7 +88,7 @@ void EndingNode2::tick(float dt) {
 }
 
 void EndingNode2::AddCover() {
-    m_cover = engine::Sprite::create("main.png", kCoverRect);
+    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     m_cover->setScaleX(320);
     m_cover->setScaleY(480);
     m_cover->setPosition(engine::Vec2(160, 240));
@@ -187,7 +187,7 @@ void EndingNode2::tickStateShowImage(float dt) {
     case 1:
         m_timer -= dt;
         if (m_timer > kTimeTolerance) break;
-        MyAPI::PlayEffectAsync(kPopupSound, false);
+        MyAPI::PlayEffectAsync(kSoundEndingPopUp, false);
         ShowPopup();
         m_timer = kPopups[0].pauseAfter;
         m_step = 2;

@@ -3,7 +3,9 @@
 #include "commonlib/MyAPI.h"
 #include "commonlib/StepTimer.h"
 #include "engine/actions/IntervalActions.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TalkNodeSerif.h"
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr unsigned kBatchCapacity = 10;
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Rect kPictureRect(704, 816, 320, 208);
 constexpr engine::Rect kSecondPictureRect(704, 600, 320, 208);
 constexpr engine::Vec2 kPicturePos(160, 312);
@@ -46,7 +47,6 @@ constexpr float kAfterVisitorSeconds = 1.0f;
 const char* const kVisitorLine = "TalkEvent13_34";
 const char* const kLastFigureLine = "TalkEvent13_35";
 const char* const kMainLine = "TalkEvent13_33";
-const char* const kLineSound = "se08";
 constexpr engine::Size kFitted(-1, -1);
 constexpr engine::Point kLedge(0, 0);
 constexpr float kShowSeconds = 0.65f;
@@ -63,8 +63,8 @@ constexpr float kAfterCoverSeconds = 1.0f;
 } // namespace
 
 bool EndingNode3::Init() {
-    m_batchMain = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     m_batchEventChar = engine::SpriteBatchNode::create("main_event_char.png", kBatchCapacity);
     if (!m_batchMain || !m_batchChar || !m_batchEventChar) return false;
     addChild(m_batchMain, 0);
@@ -128,7 +128,7 @@ void EndingNode3::tickLeavingVisitor(float dt) {
 }
 
 void EndingNode3::ShowBubble(const char* key, float x) {
-    MyAPI::PlayEffectAsync(kLineSound, false);
+    MyAPI::PlayEffectAsync(kSoundBubble, false);
     std::string text;
     MyAPI::GetString(key, text, -1);
     m_bubble = TalkNodeSerif::create(text, kFitted, engine::Point(x, 0), kLedge, kShowSeconds, kLedgeScale);
@@ -226,7 +226,7 @@ void EndingNode3::tickStateTalk(float dt) {
     float a = 0;
     switch (m_step) {
     case 0: {
-        engine::Sprite* picture = engine::Sprite::create("main.png", kSecondPictureRect);
+        engine::Sprite* picture = engine::Sprite::create(kMainPicture, kSecondPictureRect);
         picture->setPosition(kPicturePos);
         picture->setOpacity(0);
         addChild(picture, kZSecondPicture, kTagPicture);
@@ -262,7 +262,7 @@ void EndingNode3::tickStateTalk(float dt) {
         if (CountDown(m_timer, dt)) m_step = 7;
         break;
     case 7: {
-        engine::Sprite* cover = engine::Sprite::create("main.png", kCoverRect);
+        engine::Sprite* cover = engine::Sprite::create(kMainPicture, kCoverTexel);
         cover->setScaleX(320);
         cover->setScaleY(480);
         cover->setPosition(engine::Vec2(160, 240));

@@ -1,9 +1,12 @@
 #include "game/story/EndingNode4.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
 #include "commonlib/StepTimer.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/SerifNode.h"
 
 #include <algorithm>
@@ -12,7 +15,6 @@
 namespace {
 
 constexpr unsigned kBatchCapacity = 10;
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr float kEaseRate = 2;
 
 const char* const kSerifKey = "TalkEvent13_36";
@@ -22,14 +24,12 @@ constexpr float kBubbleLedgeScale = 1;
 constexpr engine::Vec2 kBubblePos(160, 308);
 constexpr engine::Vec2 kBubbleRise(0, 8);
 constexpr float kBubbleInSeconds = 0.1f;
-const char* const kBubbleSound = "se08";
 constexpr float kAfterBubbleSeconds = 0.95f;
 constexpr float kBeforeTitleSeconds = 1.9f;
 constexpr engine::Rect kTitleRect(752, 200, 208, 24); // "main_event_char.png"
 constexpr engine::Vec2 kTitlePos(160, 244);
 constexpr float kTitleInSeconds = 0.95f;
 constexpr float kBeforeIconSeconds = 1.95f;
-const char* const kIconSound = "se04";
 constexpr engine::Rect kIconRect(824, 252, 64, 64); // "main_event_char.png"
 constexpr engine::Vec2 kIconPos(160, 174);
 constexpr float kBeforeReviewSeconds = 3.95f;
@@ -43,9 +43,7 @@ constexpr engine::Vec2 kContinueStart(-64, 456);
 constexpr engine::Vec2 kContinueMove(136, 0);
 
 const engine::Rect kHitMargin(0, -16, 0, 16);
-constexpr engine::Color3B kPressedColor(128, 128, 128);
 constexpr engine::Color3B kWhite(255, 255, 255);
-const char* const kButtonSound = "se02";
 constexpr int kZCover = 100;
 constexpr float kFadeOutSeconds = 0.5f;
 
@@ -57,14 +55,14 @@ engine::Action* EaseOutMove(float seconds, engine::Vec2 to) {
 
 bool EndingNode4::Init(bool fast) {
     m_fast = fast;
-    m_batchMain = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
-    m_batchChar = engine::SpriteBatchNode::create("main_char.png", kBatchCapacity);
+    m_batchMain = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
+    m_batchChar = engine::SpriteBatchNode::create(kCharPicture, kBatchCapacity);
     m_batchEventChar = engine::SpriteBatchNode::create("main_event_char.png", kBatchCapacity);
     if (!m_batchMain || !m_batchChar || !m_batchEventChar) return false;
     addChild(m_batchMain, 0);
     addChild(m_batchChar, 0);
     addChild(m_batchEventChar, 0);
-    engine::Sprite* background = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kCoverRect);
+    engine::Sprite* background = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kCoverTexel);
     background->setScaleX(320);
     background->setScaleY(480);
     background->setPosition(engine::Vec2(160, 240));
@@ -131,7 +129,7 @@ void EndingNode4::tickStateShowSerif(float dt) {
             engine::Spawn::create({engine::MoveTo::create(seconds, kBubblePos + kBubbleRise),
                                    engine::FadeTo::create(seconds, 255)}),
             kEaseRate));
-        Play(kBubbleSound);
+        Play(kSoundBubble);
         m_timer = Pause(kAfterBubbleSeconds);
         m_step = 3;
         break;
@@ -165,7 +163,7 @@ void EndingNode4::tickStateShowSerif(float dt) {
         m_step = 9;
         break;
     case 10: {
-        Play(kIconSound);
+        Play(kSoundTitle);
         engine::Sprite* icon = engine::Sprite::createWithTexture(m_batchEventChar->getTexture(), kIconRect);
         icon->setPosition(kIconPos);
         m_batchEventChar->addChild(icon, 0, kTagIcon);
@@ -208,7 +206,7 @@ void EndingNode4::tickStateShowSerif(float dt) {
 }
 
 void EndingNode4::tickStateInitFadeOut(float /*dt*/) {
-    m_cover = engine::Sprite::create("main.png", kCoverRect);
+    m_cover = engine::Sprite::create(kMainPicture, kCoverTexel);
     m_cover->setScaleX(320);
     m_cover->setScaleY(480);
     m_cover->setPosition(engine::Vec2(160, 240));
@@ -265,7 +263,7 @@ void EndingNode4::TouchesBeganStateShowSerif(engine::TouchSet* touches) {
     if (!button) return;
     ReleaseButton();
     m_pushButton = button;
-    m_pushButton->setColor(kPressedColor);
+    m_pushButton->setColor(kPressTint);
 }
 
 void EndingNode4::TouchesMovedStateShowSerif(engine::TouchSet* touches) {
@@ -280,7 +278,7 @@ void EndingNode4::TouchesEndedStateShowSerif(engine::TouchSet* touches) {
     engine::Sprite* pressed = m_pushButton;
     ReleaseButton();
     if (HitButton(touch) != pressed) return;
-    MyAPI::PlayEffectAsync(kButtonSound, false);
+    MyAPI::PlayEffectAsync(kSoundButton, false);
     if (pressed == m_reviewButton)
         MyAPI::ShowAppReviewScreen();
     else

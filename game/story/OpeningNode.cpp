@@ -6,7 +6,9 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/SerifNode.h"
 #include "game/story/TextDrawNode.h"
 
@@ -15,11 +17,9 @@
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 
 // Design coordinates (origin bottom left).
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr engine::Size kFullScale(320, 480);
 constexpr engine::Vec2 kCenter(160, 240);
 constexpr int kZCover = 100;
@@ -52,7 +52,6 @@ constexpr engine::Vec2 kBubblePos(160, 316);
 constexpr engine::Vec2 kBubbleRise(0, 8);
 constexpr float kBubbleInSeconds = 0.1f;
 constexpr float kEaseRate = 2;
-const char* const kBubbleSound = "se08";
 constexpr float kAfterBubbleSeconds = 0.95f;
 constexpr float kBubbleOutSeconds = 0.1f;
 constexpr float kBeforeBarsSeconds = 0.3f;
@@ -76,7 +75,7 @@ uint8_t Opacity(float a) {
 } // namespace
 
 bool OpeningNode::Init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, 0);
     m_background = MakeCoverSprite(kFullScale, kCenter);
@@ -89,7 +88,7 @@ bool OpeningNode::Init() {
 }
 
 engine::Sprite* OpeningNode::MakeCoverSprite(const engine::Size& scale, const engine::Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithTexture(m_batch->getTexture(), kCoverRect);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(m_batch->getTexture(), kCoverTexel);
     sprite->setScaleX(scale.width);
     sprite->setScaleY(scale.height);
     sprite->setPosition(position);
@@ -306,7 +305,7 @@ void OpeningNode::tickStateScene2(float dt) {
             engine::Spawn::create({engine::MoveTo::create(kBubbleInSeconds, kBubblePos + kBubbleRise),
                                    engine::FadeTo::create(kBubbleInSeconds, 255)}),
             kEaseRate));
-        MyAPI::PlayEffectAsync(kBubbleSound, false);
+        MyAPI::PlayEffectAsync(kSoundBubble, false);
         m_timer = kAfterBubbleSeconds;
         m_step = 10;
         break;

@@ -1,5 +1,7 @@
 #include "game/story/SerifNode.h"
 
+#include "game/common/Pictures.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,7 +18,6 @@ constexpr const char* kWindowFile = "window_red.png";
 const engine::Rect kWindowRect(0, 0, 48, 48);
 const engine::Rect kWindowCentre(16, 16, 16, 16);
 
-constexpr const char* kLedgeFile = "main.png";
 const engine::Rect kLedgeRect(331, 7, 18, 18);
 // Half the tail's height at scale 1: a tail at y -1 hangs this far below the window.
 constexpr float kLedgeHalfHeight = 8;
@@ -67,7 +68,7 @@ void SerifNode::Init(const std::string& text, const engine::Size& size, const en
         }
         if (m_ledgePos.y == kLedgeBelow)
             m_ledgePos.y = -(m_ledgeScale * kLedgeHalfHeight + m_size.height / 2);
-        m_ledgeSprite = engine::Sprite::create(kLedgeFile, kLedgeRect);
+        m_ledgeSprite = engine::Sprite::create(kMainPicture, kLedgeRect);
         if (m_ledgeSprite) {
             m_ledgeSprite->setScale(m_ledgeScale);
             m_ledgeSprite->setPosition(m_ledgePos);

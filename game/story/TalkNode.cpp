@@ -5,6 +5,8 @@
 #include "commonlib/StepTimer.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 #include "game/story/TalkEventInfoHideChar.h"
 #include "game/story/TalkEventInfoSerif.h"
 #include "game/story/TalkEventInfoShowChar.h"
@@ -14,12 +16,10 @@
 
 namespace {
 
-const char* const kMainPicture = "main.png";
 const char* const kFigurePicture = "main_event_char.png";
 constexpr unsigned kBatchCapacity = 10;
 
 // The bars are the cover texel stretched; they wait just off the screen and slide onto it.
-constexpr engine::Rect kCoverRect(60, 16, 1, 1);
 constexpr float kBarWidth = 320;
 constexpr float kTopBarHeight = 64;
 constexpr float kBottomBarHeight = 208;
@@ -34,7 +34,6 @@ constexpr float kAfterBackdropSeconds = 0.05f;
 constexpr float kPauseSeconds = 0.7f;
 
 constexpr int kMainChar = 1;
-const char* const kSerifSound = "se08";
 constexpr float kFittedWidth = -1;
 constexpr engine::Point kSerifLedgePos(0, 0);
 constexpr float kSerifShowSeconds = 0.65f;
@@ -186,7 +185,7 @@ void TalkNode::tickStateFadeIn(float dt) {
 }
 
 engine::Sprite* TalkNode::MakeBar(float height, const engine::Point& position) {
-    engine::Sprite* bar = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kCoverRect);
+    engine::Sprite* bar = engine::Sprite::createWithTexture(m_batchMain->getTexture(), kCoverTexel);
     bar->setScaleX(kBarWidth);
     bar->setScaleY(height);
     bar->setPosition(position);
@@ -271,7 +270,7 @@ void TalkNode::DispatchEvent() {
         break;
     case TalkEventInfoBase::kTypeSerif: {
         auto* event = static_cast<TalkEventInfoSerif*>(head);
-        if (event->m_size.width == kFittedWidth) MyAPI::PlayEffectAsync(kSerifSound, false);
+        if (event->m_size.width == kFittedWidth) MyAPI::PlayEffectAsync(kSoundBubble, false);
         std::string text;
         MyAPI::GetString(event->m_key, text, -1);
         m_serif = TalkNodeSerif::create(text, event->m_size, FromTop(event->m_position), event->m_ledgePos,

@@ -4,6 +4,7 @@
 #include "commonlib/StepTimer.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +59,6 @@ constexpr float kSlideEaseRate = 2;
 constexpr float kExitMargin = 8;
 constexpr float kShowSeconds = 0.2f;
 constexpr float kHideSeconds = 0.2f;
-const char* const kMoveSound = "se03";
 
 constexpr float kFadeSeconds = 2.0f;
 constexpr float kFade30Drop = 0.7f;
@@ -115,7 +115,7 @@ void TalkNodeChar::Init(engine::SpriteBatchNode* batch, int charId, int slot) {
     const engine::Vec2 offset = GetCharOffset(charId, m_slot);
     const SlotInfo& info = SlotOf(m_slot);
 
-    MyAPI::PlayEffectAsync(kMoveSound, false);
+    MyAPI::PlayEffectAsync(kSoundPopUp, false);
 
     const engine::Vec2 start(info.baseX + info.direction * offset.x, kStandY - offset.y);
     m_sprite = engine::Sprite::createWithTexture(batch->getTexture(), rect);
@@ -194,7 +194,7 @@ void TalkNodeChar::tickStateShow(float dt) {
 }
 
 void TalkNodeChar::tickStateInitHide(float /*dt*/) {
-    if (m_isHideWithSound) MyAPI::PlayEffectAsync(kMoveSound, false);
+    if (m_isHideWithSound) MyAPI::PlayEffectAsync(kSoundPopUp, false);
     // A figure sent off mid-entrance leaves from where it stands.
     m_sprite->stopAllActions();
     const float x = m_sprite->getPosition().x;

@@ -1,4 +1,4 @@
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 
 #include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
@@ -7,35 +7,31 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kPicture = "main.png";
 constexpr unsigned kBatchCapacity = 10;
 constexpr int kZOrder = 0;
 
 // Pictures of the atlas; positions are (x, y from the top).
-constexpr engine::Rect kDimRect(64, 16, 1, 1);
 constexpr engine::Point kDimPos(160, 240);
 constexpr engine::Size kDimScale(320, 480);
 constexpr engine::Rect kBannerRect(704, 496, 320, 96);
 constexpr engine::Point kBannerPos(160, 160);
 
-const char* const kOpenSound = "se03";
 constexpr uint8_t kDimOpacity = 178;
 constexpr float kDimSeconds = 0.15f;
 constexpr float kGrowSeconds = 0.15f;
 constexpr float kGrowEaseRate = 3;
 constexpr float kShowSeconds = 0.5f;
-const char* const kFanfareSound = "se11";
 constexpr float kShowWaitSeconds = 2.0f;
 constexpr float kHideSeconds = 0.15f;
 
-// Picked up, not yet paid.
-constexpr int32_t kBonusPickedUp = 4;
 // The bonus's album entry is the second-to-last item type.
 constexpr int kBonusItemFromEnd = 2;
 constexpr int32_t kItemObtained = 1;
@@ -43,12 +39,12 @@ constexpr int32_t kItemObtained = 1;
 } // namespace
 
 bool BonusGetNode::Init() {
-    m_batch = engine::SpriteBatchNode::create(kPicture, kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, kZOrder);
 
-    MyAPI::PlayEffectAsync(kOpenSound, false);
-    m_dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kDimRect);
+    MyAPI::PlayEffectAsync(kSoundPopUp, false);
+    m_dim = engine::Sprite::createWithTexture(m_batch->getTexture(), kLetterDimTexel);
     m_dim->setPosition(FromTop(kDimPos));
     m_dim->setScaleX(kDimScale.width);
     m_dim->setScaleY(kDimScale.height);
@@ -63,7 +59,7 @@ bool BonusGetNode::Init() {
     m_banner->runAction(engine::EaseOut::create(engine::ScaleTo::create(kGrowSeconds, 1, 1), kGrowEaseRate));
 
     CSettings* settings = CSettings::sharedSettings();
-    settings->m_bonusType = kBonusPickedUp;
+    settings->m_bonusType = CSettings::kBonusPickedUp;
     const int entry = ItemInfoDefine::GetItemTypeCount() - kBonusItemFromEnd;
     if (settings->GetItemState(entry) < kItemObtained) settings->SetGetItemState(entry, kItemObtained);
 
@@ -100,7 +96,7 @@ void BonusGetNode::tickStateInitShow(float /*dt*/) {
 
 void BonusGetNode::tickStateShow(float dt) {
     if (!CountDown(m_timer, dt)) return;
-    MyAPI::PlayEffectAsync(kFanfareSound, false);
+    MyAPI::PlayEffectAsync(kSoundFanfare, false);
     m_timer = kShowWaitSeconds;
     m_state = kStateShowWait;
 }

@@ -1,6 +1,9 @@
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
+#include "game/CSettings.h"
+#include "game/common/Pictures.h"
 
 namespace {
 
@@ -28,15 +31,14 @@ const PartLayout kLayout[] = {
 constexpr unsigned kBatchCapacity = 10;
 constexpr uint8_t kEnabledOpacity = 255;
 constexpr uint8_t kDisabledOpacity = 127;
-// Pressed buttons, and the marks of disabled ones.
-constexpr engine::Color3B kDimColor(128, 128, 128);
+// Pressed buttons, and the marks of disabled ones, take the press tint.
 constexpr engine::Color3B kWhite(255, 255, 255);
 
 } // namespace
 
 bool MainButtonNode::init(MainButtonNodeDelegate* delegate) {
     m_delegate = delegate;
-    m_batch = engine::SpriteBatchNode::create("main.png", kBatchCapacity);
+    m_batch = engine::SpriteBatchNode::create(kMainPicture, kBatchCapacity);
     if (!m_batch) return false;
     addChild(m_batch, 0);
     for (const PartLayout& layout : kLayout) {
@@ -102,7 +104,7 @@ void MainButtonNode::TouchBegan(engine::Touch* touch) {
     for (engine::Sprite* button : {m_albumButton, m_closeButton, m_menuButton}) {
         if (!IsHitButton(button, touch) || button->getOpacity() != kEnabledOpacity) continue;
         m_pressed = button;
-        TintWithMark(button, kDimColor);
+        TintWithMark(button, kPressTint);
     }
 }
 
@@ -135,7 +137,7 @@ void MainButtonNode::SetEnableButton(int button, bool enable) {
     engine::Sprite* sprite = GetButton(button);
     if (!sprite) return;
     sprite->setOpacity(enable ? kEnabledOpacity : kDisabledOpacity);
-    if (engine::Sprite* mark = MarkOf(sprite)) mark->setColor(enable ? kWhite : kDimColor);
+    if (engine::Sprite* mark = MarkOf(sprite)) mark->setColor(enable ? kWhite : kPressTint);
 }
 
 void MainButtonNode::SetBonusType(int type) {
@@ -145,10 +147,10 @@ void MainButtonNode::SetBonusType(int type) {
         mark->setVisible(true);
     };
     switch (type) {
-    case kBonusAlbum:
+    case CSettings::kBonusInAlbum:
         attach(m_albumButton, m_albumBonus);
         break;
-    case kBonusMenu:
+    case CSettings::kBonusInMenu:
         attach(m_menuButton, m_menuBonus);
         break;
     default:

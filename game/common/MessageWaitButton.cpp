@@ -1,6 +1,9 @@
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 
 #include "commonlib/MyAPI.h"
+#include "commonlib/PressTint.h"
+#include "game/common/Pictures.h"
+#include "game/common/SoundCues.h"
 
 #include <algorithm>
 
@@ -10,14 +13,12 @@ const engine::Rect kButtonRect(323, 27, 34, 34);
 constexpr float kShowSeconds = 0.1f;
 // Wider than the picture, and reaching further down, for a thumb.
 const engine::Rect kHitMargin(-8, -16, 16, 16);
-constexpr engine::Color3B kPressedColor(128, 128, 128);
-const char* const kTapSound = "se02";
 constexpr float kAfterTapSeconds = 0.1f;
 
 } // namespace
 
 bool MessageWaitButton::init() {
-    m_button = engine::Sprite::create("main.png", kButtonRect);
+    m_button = engine::Sprite::create(kMainPicture, kButtonRect);
     if (!m_button) return false;
     m_button->setVisible(false);
     addChild(m_button, 0);
@@ -68,7 +69,7 @@ void MessageWaitButton::TouchesBegan(engine::TouchSet* touches) {
     if (m_state != kStateWaitTap) return;
     engine::Touch* touch = GetTouch(touches, true);
     if (!touch || !IsHitButton(touch)) return;
-    SetPressedSprite(m_button, kPressedColor);
+    SetPressedSprite(m_button, kPressTint);
 }
 
 void MessageWaitButton::TouchesMoved(engine::TouchSet* touches) {
@@ -82,7 +83,7 @@ void MessageWaitButton::TouchesEnded(engine::TouchSet* touches) {
         engine::Touch* touch = GetTouch(touches, true);
         if (touch && GetPressedSprite()) {
             if (IsHitButton(touch)) {
-                MyAPI::PlayEffectAsync(kTapSound, false);
+                MyAPI::PlayEffectAsync(kSoundButton, false);
                 m_timer = kAfterTapSeconds;
                 m_state = kStateWaitInitDelete;
             } else {
