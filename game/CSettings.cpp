@@ -2,8 +2,8 @@
 
 #include "commonlib/MyAPI.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,8 +36,8 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 
 // Values the game can handle, as the scenes use them.
 constexpr int32_t kMonthMax = 12;
-constexpr int32_t kGameStateMax = 4;
-constexpr int32_t kBonusTypeMax = 4;
+constexpr int32_t kGameStateMax = CSettings::kGameStateNewPlayThrough;
+constexpr int32_t kBonusTypeMax = CSettings::kBonusPickedUp;
 constexpr int32_t kCollectionStateMax = 2;
 constexpr int32_t kDesignWidth = 320;
 constexpr int32_t kDesignHeight = 480;

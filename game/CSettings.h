@@ -18,6 +18,23 @@ public:
         engine::Vec2 pos;
     };
 
+    // m_gameState: where the next start resumes.
+    enum GameState : int32_t {
+        kGameStateFreePlay = 0,       // the room
+        kGameStateMonthStart = 1,     // the month's talk again, its money not yet paid
+        kGameStateEnding = 2,         // the ending from its first step
+        kGameStateLastPage = 3,       // the ending's last page
+        kGameStateNewPlayThrough = 4, // a new play-through from the opening
+    };
+    // m_bonusType: the month's bonus through its cycle, offered (1 or 2), picked up (4), paid (3).
+    enum BonusType : int32_t {
+        kBonusNone = 0,     // none this month
+        kBonusInAlbum = 1,  // offered in the album
+        kBonusInMenu = 2,   // offered in the menu
+        kBonusPaid = 3,     // its money was paid this month
+        kBonusPickedUp = 4, // picked up, its money not yet paid
+    };
+
     // The most items that lie on the floor at once; a save never holds more.
     static constexpr int kMaxSaveItems = 30;
     // Item entries are looked for up to this index: past the most a save holds, with room for

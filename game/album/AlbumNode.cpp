@@ -7,7 +7,7 @@
 #include "game/CSettings.h"
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/CoverSwap.h"
+#include "game/common/CoverSwap.h"
 
 namespace {
 

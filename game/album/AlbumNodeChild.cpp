@@ -6,9 +6,9 @@
 #include "game/CSettings.h"
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/ItemInfoDefine.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/ItemInfoDefine.h"
+#include "game/common/MainButtonNode.h"
 
 #include <cmath>
 
@@ -72,8 +72,6 @@ constexpr engine::Point kPopupTarget(160, 280);
 
 constexpr int32_t kStateNew = 1;
 constexpr int32_t kStateSeen = 2;
-// Picked up: the marks of the main buttons go.
-constexpr int kBonusTypeTaken = 3;
 
 engine::Vec2 ItemSlotPos(int i, float e) {
     return {kSlotLeft + kSlotPitch * float(i % kSlotsPerRow),
@@ -260,7 +258,8 @@ void AlbumNodeChild::AlbumNodePopupDelegateClose() {
 }
 
 void AlbumNodeChild::tickStateInitBonus(float /*dt*/) {
-    if (m_mainButton) m_mainButton->SetBonusType(kBonusTypeTaken);
+    // Picked up: the marks of the main buttons go.
+    if (m_mainButton) m_mainButton->SetBonusType(CSettings::kBonusPaid);
     // The banner sits in the list: the list must not move under it.
     if (ScrollViewLocal* view = GetScrollView()) view->SetEnableTouch(false);
     m_bonusNode = BonusGetNode::create();

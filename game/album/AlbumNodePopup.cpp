@@ -6,8 +6,8 @@
 #include "engine/nodes/Label.h"
 #include "game/album/AlbumNodePopupDelegate.h"
 #include "game/album/ItemInfo.h"
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 #include "game/story/TextDrawNode.h"
 
 #include <cstdio>

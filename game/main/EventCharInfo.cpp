@@ -2,7 +2,7 @@
 
 #include "commonlib/GameRandom.h"
 #include "engine/core/Director.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,11 @@
 #include "engine/nodes/Scene.h"
 #include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoDelegate.h"
-#include "game/main/MainButtonNodeDelegate.h"
+#include "game/common/MainButtonNodeDelegate.h"
 #include "game/story/TalkNodeDelegate.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,12 @@ public:
     static GameMainLayer* Current();
 
 private:
+    // Shared by the layer's files (GameMainLayer*.cpp): the floor's capacity, the share button's
+    // look on line and off line, the tags of the ending's presentations.
+    static constexpr int kMaxItems = 30;
+    static constexpr uint8_t kShareOpacityOnline = 255, kShareOpacityOffline = 76;
+    static constexpr int kTagEnding1 = 90, kTagEnding2 = 91, kTagEnding3 = 92, kTagEnding4 = 93;
+
     void tickStateWaitFadeIn(float dt);
     void tickStateInitOpening(float dt);
     void tickStateOpening(float dt);

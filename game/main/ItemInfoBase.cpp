@@ -2,7 +2,7 @@
 
 #include "commonlib/GameRandom.h"
 #include "commonlib/MyAPI.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 
 class TextDrawNode;
 

@@ -51,22 +51,23 @@ SavedGameState::Rule SavedGameState::RuleOf(int state) {
 int SavedGameState::Of(const Place& place) {
     switch (RuleOf(place.state)) {
     case Rule::kResumed:
-        if (place.isOpening || place.month < 1) return kNewPlayThrough;
+        if (place.isOpening || place.month < 1) return CSettings::kGameStateNewPlayThrough;
         // Only the states a start knows; anything else resumes as free play.
-        if (place.resumedFrom >= kMonthStart && place.resumedFrom <= kLastPage) return place.resumedFrom;
-        return kFreePlay;
+        if (place.resumedFrom >= CSettings::kGameStateMonthStart && place.resumedFrom <= CSettings::kGameStateLastPage)
+            return place.resumedFrom;
+        return CSettings::kGameStateFreePlay;
     case Rule::kOpening:
-        return kNewPlayThrough;
+        return CSettings::kGameStateNewPlayThrough;
     case Rule::kMonthStart:
-        return place.isOpening ? kNewPlayThrough : kMonthStart;
+        return place.isOpening ? CSettings::kGameStateNewPlayThrough : CSettings::kGameStateMonthStart;
     case Rule::kRemittance:
-        if (place.isOpening) return kNewPlayThrough;
-        return place.moneyPaid ? kFreePlay : kMonthStart;
+        if (place.isOpening) return CSettings::kGameStateNewPlayThrough;
+        return place.moneyPaid ? CSettings::kGameStateFreePlay : CSettings::kGameStateMonthStart;
     case Rule::kEnding:
-        return place.lastPage ? kLastPage : kEnding;
+        return place.lastPage ? CSettings::kGameStateLastPage : CSettings::kGameStateEnding;
     case Rule::kMonthEnd:
     case Rule::kFreePlay:
-        return kFreePlay;
+        return CSettings::kGameStateFreePlay;
     }
-    return kFreePlay;
+    return CSettings::kGameStateFreePlay;
 }

@@ -1,16 +1,14 @@
 // What a save writes as the record's game state, by where the room is: a table with one row for
 // every state of the room's state machine (the one-frame Init states too), so that a trip to the
-// background in any frame resumes where the player was. The saved values: 0 free play, 1 the
-// month's talk again (its money not yet paid), 2 the ending from its first step, 3 the ending's
-// last page, 4 a new play-through from the opening.
+// background in any frame resumes where the player was. The saved values are CSettings::GameState.
 #pragma once
+
+#include "game/CSettings.h"
 
 #include <span>
 
 class SavedGameState {
 public:
-    enum Value : int { kFreePlay = 0, kMonthStart = 1, kEnding = 2, kLastPage = 3, kNewPlayThrough = 4 };
-
     // How a row finds its value.
     enum class Rule {
         kFreePlay,   // 0

@@ -9,7 +9,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 
 class TutorialNode : public engine::Node, public ForwardedTouches {
 public:

@@ -6,9 +6,9 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/BonusGetNode.h"
-#include "game/main/CoverSwap.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/BonusGetNode.h"
+#include "game/common/CoverSwap.h"
+#include "game/common/MainButtonNode.h"
 
 namespace {
 
@@ -68,8 +68,6 @@ constexpr engine::Color3B kWhite(255, 255, 255);
 
 const char* const kButtonSound = "se02";
 const char* const kOpenSound = "se03";
-// Picked up: the marks of the main buttons go.
-constexpr int kBonusTypeTaken = 3;
 
 } // namespace
 
@@ -246,7 +244,8 @@ void MenuNode::SaveChanges() {
 }
 
 void MenuNode::tickStateInitBonus(float /*dt*/) {
-    if (m_mainButton) m_mainButton->SetBonusType(kBonusTypeTaken);
+    // Picked up: the marks of the main buttons go.
+    if (m_mainButton) m_mainButton->SetBonusType(CSettings::kBonusPaid);
     m_bonusNode = BonusGetNode::create();
     addChild(m_bonusNode, kBonusNodeZ);
     // The pick-up is in the record now; a process killed before the menu closes still pays it.

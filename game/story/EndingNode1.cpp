@@ -1,7 +1,7 @@
 #include "game/story/EndingNode1.h"
 
 #include "commonlib/StepTimer.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 
 #include <algorithm>
 

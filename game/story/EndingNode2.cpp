@@ -2,7 +2,7 @@
 
 #include "commonlib/MyAPI.h"
 #include "commonlib/StepTimer.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/TextDrawNode.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "commonlib/MyAPI.h"
 #include "commonlib/StepTimer.h"
 #include "engine/actions/IntervalActions.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 #include "game/story/TalkNodeSerif.h"
 
 #include <algorithm>

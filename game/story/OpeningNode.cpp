@@ -6,7 +6,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/SerifNode.h"
 #include "game/story/TextDrawNode.h"
 

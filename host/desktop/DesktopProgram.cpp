@@ -12,7 +12,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "game/AppMain.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "host/common/ScriptRunner.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/EngineDemo.h"

@@ -7,7 +7,7 @@
 #include "game/CSettings.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 #include "host/web/WebHost.h"
 #include "host/web/WebProgram.h"
 

@@ -14,7 +14,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/AppMain.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "host/common/ScriptRunner.h"
 #include "host/web/WebHost.h"
 

@@ -4,8 +4,8 @@
 #include "commonlib/GameClock.h"
 #include "commonlib/TimeCountUtil.h"
 
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // being saved, never the defaults and never a mix.
 #include "SaveFixture.h"
 
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <gtest/gtest.h>
 

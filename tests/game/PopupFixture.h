@@ -8,7 +8,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
 #include "game/main/GameMainLayer.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
-#include "game/main/CharInfoDefine.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <charconv>
 #include <filesystem>

@@ -21,7 +21,7 @@
 #include "game/AppMain.h"
 #include "game/CSettings.h"
 #include "game/LaunchLayer.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "host/jni/JniRenderer.h"

@@ -8,7 +8,7 @@
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/TextDrawNode.h"
 #include "tests/game/album/AlbumFixture.h"

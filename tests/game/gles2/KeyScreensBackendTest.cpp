@@ -6,7 +6,7 @@
 #include "commonlib/GameRandom.h"
 #include "engine/render/Texture2D.h"
 #include "game/CSettings.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/GameMainLayer.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/BackendUnderTest.h"

@@ -6,7 +6,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/main/BackTVNode.h"
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/MainCharNode.h"
 #include "tests/game/GameFixture.h"

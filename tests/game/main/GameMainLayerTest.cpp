@@ -5,10 +5,10 @@
 #include "commonlib/GameRandom.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 #include "game/main/StatusBarNode.h"
 #include "tests/game/GameFixture.h"
 

@@ -7,7 +7,7 @@
 #include "commonlib/GameRandom.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>

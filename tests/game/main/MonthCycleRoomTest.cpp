@@ -4,7 +4,7 @@
 #include "commonlib/GameRandom.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/StatusBarNode.h"

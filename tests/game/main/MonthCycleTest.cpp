@@ -6,7 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "game/CSettings.h"
 #include "game/main/BeginMonthNode.h"
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 #include "game/main/EndMonthNode.h"
 #include "game/main/RemittanceNode.h"
 #include "game/story/TextDrawNode.h"

@@ -3,9 +3,9 @@
 // offered and paid at most once, and a bought item is never charged without being on the floor.
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 #include "game/story/EndingNode4.h"
 #include "tests/game/PopupFixture.h"
 

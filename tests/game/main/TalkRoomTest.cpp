@@ -6,7 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"

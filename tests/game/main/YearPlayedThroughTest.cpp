@@ -7,7 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/BeginMonthNode.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/GameMainLayer.h"

@@ -4,7 +4,7 @@
 #include "game/menu/MenuNode.h"
 
 #include "engine/nodes/Scene.h"
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 #include "game/main/StatusBarNode.h"
 #include "tests/game/PopupFixture.h"
 

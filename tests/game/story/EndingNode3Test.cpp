@@ -4,7 +4,7 @@
 #include "game/story/EndingNode3.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/SerifNode.h"
 #include "game/story/TalkNodeChar.h"
 #include "game/story/TalkNodeSerif.h"

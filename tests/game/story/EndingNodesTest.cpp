@@ -3,7 +3,7 @@
 // fast rebuild.
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/EndingNode1.h"
 #include "game/story/EndingNode2.h"
 #include "game/story/EndingNode4.h"

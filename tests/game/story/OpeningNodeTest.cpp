@@ -3,7 +3,7 @@
 #include "game/story/OpeningNode.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/SerifNode.h"
 #include "game/story/TextDrawNode.h"
 #include "tests/game/GameFixture.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/SerifNode.h"
 #include "tests/game/GameFixture.h"
 

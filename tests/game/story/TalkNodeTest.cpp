@@ -6,7 +6,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/story/SerifNode.h"
 #include "game/story/TalkEventInfoHideChar.h"
 #include "game/story/TalkEventInfoSerif.h"

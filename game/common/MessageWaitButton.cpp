@@ -1,4 +1,4 @@
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 
 #include "commonlib/MyAPI.h"
 

@@ -3,8 +3,8 @@
 // states: a tap before it is ready does nothing).
 #include "engine/core/Touch.h"
 #include "engine/nodes/Scene.h"
-#include "game/main/MainButtonNode.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MainButtonNode.h"
+#include "game/common/MessageWaitButton.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The item table: every row as the game must hold it (price, points, picture, box, on the floor).
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <gtest/gtest.h>
 

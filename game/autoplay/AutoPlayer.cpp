@@ -1,4 +1,4 @@
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include "engine/actions/Action.h"
 #include "engine/nodes/Scene.h"
@@ -10,8 +10,8 @@
 #include "game/album/ScrollViewLocal.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/main/MainButtonNode.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MainButtonNode.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/EndingNode4.h"
 
@@ -116,9 +116,9 @@ void AutoPlayer::PlayRoom(GameMainLayer* room) {
     m_cooldown = 15 + Roll(45);
     // A marked button promises the month's bonus: a person goes for it soon.
     const int bonus = CSettings::sharedSettings()->m_bonusType;
-    if ((bonus == MainButtonNode::kBonusAlbum || bonus == MainButtonNode::kBonusMenu) && Roll(4) == 0) {
-        OpenPopup(room, bonus == MainButtonNode::kBonusAlbum ? MainButtonNode::kButtonAlbum
-                                                             : MainButtonNode::kButtonMenu);
+    if ((bonus == CSettings::kBonusInAlbum || bonus == CSettings::kBonusInMenu) && Roll(4) == 0) {
+        OpenPopup(room, bonus == CSettings::kBonusInAlbum ? MainButtonNode::kButtonAlbum
+                                                          : MainButtonNode::kButtonMenu);
         return;
     }
     int roll = Roll(1000);

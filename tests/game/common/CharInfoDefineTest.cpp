@@ -1,5 +1,5 @@
 // The character picture table.
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 
 #include <gtest/gtest.h>
 

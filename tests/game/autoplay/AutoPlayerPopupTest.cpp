@@ -1,6 +1,6 @@
 // The built-in player with the pop-ups: it goes for a marked bonus in the album or the menu, looks
 // around the album (scrolling it, opening entries) and closes what it opened, through touches only.
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include "game/album/AlbumNode.h"
 #include "game/album/AlbumNodeChild.h"

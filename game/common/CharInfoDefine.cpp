@@ -1,4 +1,4 @@
-#include "game/main/CharInfoDefine.h"
+#include "game/common/CharInfoDefine.h"
 
 namespace {
 

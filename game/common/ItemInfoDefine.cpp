@@ -1,4 +1,4 @@
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "game/main/MainButtonNodeDelegate.h"
+#include "game/common/MainButtonNodeDelegate.h"
 
 class MainButtonNode : public engine::Node {
 public:
@@ -17,10 +17,6 @@ public:
         kButtonAlbum = 1,
         kButtonClose = 2,
         kButtonMenu = 3,
-    };
-    enum BonusType : int {
-        kBonusAlbum = 1,
-        kBonusMenu = 2,
     };
 
     // The delegate is borrowed: the owner outlives the buttons.
@@ -36,7 +32,8 @@ public:
 
     // Buttons 1..3; any other number is ignored. Only an enabled button can be pressed.
     void SetEnableButton(int button, bool enable);
-    // 1 shows the album's mark, 2 the menu's; any other value takes both away.
+    // A month's bonus (CSettings::BonusType) offered in the album shows the album's mark, one offered
+    // in the menu the menu's; any other value takes both away.
     void SetBonusType(int type);
 
     engine::Sprite* GetButton(int button) const;

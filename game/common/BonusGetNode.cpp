@@ -1,4 +1,4 @@
-#include "game/main/BonusGetNode.h"
+#include "game/common/BonusGetNode.h"
 
 #include "commonlib/DesignPoint.h"
 #include "commonlib/StepTimer.h"
@@ -7,7 +7,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/CSettings.h"
-#include "game/main/ItemInfoDefine.h"
+#include "game/common/ItemInfoDefine.h"
 
 #include <algorithm>
 
@@ -34,8 +34,6 @@ const char* const kFanfareSound = "se11";
 constexpr float kShowWaitSeconds = 2.0f;
 constexpr float kHideSeconds = 0.15f;
 
-// Picked up, not yet paid.
-constexpr int32_t kBonusPickedUp = 4;
 // The bonus's album entry is the second-to-last item type.
 constexpr int kBonusItemFromEnd = 2;
 constexpr int32_t kItemObtained = 1;
@@ -63,7 +61,7 @@ bool BonusGetNode::Init() {
     m_banner->runAction(engine::EaseOut::create(engine::ScaleTo::create(kGrowSeconds, 1, 1), kGrowEaseRate));
 
     CSettings* settings = CSettings::sharedSettings();
-    settings->m_bonusType = kBonusPickedUp;
+    settings->m_bonusType = CSettings::kBonusPickedUp;
     const int entry = ItemInfoDefine::GetItemTypeCount() - kBonusItemFromEnd;
     if (settings->GetItemState(entry) < kItemObtained) settings->SetGetItemState(entry, kItemObtained);
 

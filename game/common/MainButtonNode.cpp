@@ -1,6 +1,7 @@
-#include "game/main/MainButtonNode.h"
+#include "game/common/MainButtonNode.h"
 
 #include "commonlib/MyAPI.h"
+#include "game/CSettings.h"
 
 namespace {
 
@@ -145,10 +146,10 @@ void MainButtonNode::SetBonusType(int type) {
         mark->setVisible(true);
     };
     switch (type) {
-    case kBonusAlbum:
+    case CSettings::kBonusInAlbum:
         attach(m_albumButton, m_albumBonus);
         break;
-    case kBonusMenu:
+    case CSettings::kBonusInMenu:
         attach(m_menuButton, m_menuBonus);
         break;
     default:
