@@ -8,7 +8,7 @@
 #include "game/album/AlbumNode.h"
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ItemInfo.h"
-#include "game/main/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/main/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
