@@ -9,7 +9,7 @@
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ItemInfo.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/main/MessageWaitButton.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
 #include "game/story/TextDrawNode.h"
