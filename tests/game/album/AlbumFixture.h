@@ -7,7 +7,7 @@
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ItemInfo.h"
 #include "game/album/ScrollViewLocal.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 inline const engine::Color3B kDim(128, 128, 128), kWhite(255, 255, 255);
 // A column of the grid with no slot in it (slots span x 20 to 84, 92 to 156, ...).

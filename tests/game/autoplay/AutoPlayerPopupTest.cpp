@@ -6,7 +6,7 @@
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/ScrollViewLocal.h"
 #include "game/menu/MenuNode.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <set>
 

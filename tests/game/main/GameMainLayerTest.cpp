@@ -6,52 +6,20 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/CSettings.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/common/MainButtonNode.h"
 #include "game/main/EventCharInfo.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/common/MainButtonNode.h"
 #include "game/main/StatusBarNode.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr int64_t kNow = 1800000000;
-
-class RoomTest : public GameTest {
+class RoomTest : public RoomFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameClock::SetSimulated(kNow);
-        GameRandom::Seed(7);
-        host.AnswerVoid("PlayEffectAsync");
-        host.AnswerVoid("SetNoticeInterval");
-        // A first launch on the fresh data directory: the record points at the new store.
-        record()->Load();
-        ResetRecord();
-    }
-    void TearDown() override {
-        room.reset();
-        GameTest::TearDown();
-        ResetRecord();
-        GameClock::UseSystem();
-    }
-    static void ResetRecord() {
-        CSettings* s = CSettings::sharedSettings();
-        s->m_month = 0;
-        s->m_gameState = 0;
-        s->m_money = 0;
-        s->m_moneyCountFrom = s->m_moneyCountTo = 0;
-        s->m_point = 0;
-        s->m_timePause = 0;
-        s->m_bonusType = 0;
-        s->m_isNotice = true;
-        s->m_saveItemInfo.clear();
-        std::fill(s->m_getItemState.begin(), s->m_getItemState.end(), 0);
-        std::fill(s->m_getCharState.begin(), s->m_getCharState.end(), 0);
-    }
-    CSettings* record() { return CSettings::sharedSettings(); }
+    void SetUp() override { StartRoom(7, {"PlayEffectAsync", "SetNoticeInterval"}, false); }
 
     // A record in free play of `month`, with items lying at the given places (design coordinates).
     void ResumeAt(int month, std::vector<std::pair<int, engine::Vec2>> items = {}) {
@@ -63,19 +31,6 @@ protected:
         frames(40); // WaitFadeIn's half second
         ASSERT_EQ(room->GetState(), GameMainLayer::kStateGame);
     }
-    void Open() {
-        engine::Scene* scene = GameMainLayer::scene();
-        engine::Director::shared()->runWithScene(scene);
-        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
-    }
-    int SoundsOf(const char* cue) {
-        int n = 0;
-        for (const HostCall& c : host.CallsTo("PlayEffectAsync"))
-            n += c.args[1].text == std::string(cue) + ".ogg";
-        return n;
-    }
-
-    engine::RefPtr<GameMainLayer> room;
 };
 
 TEST_F(RoomTest, FirstStartPlacesThirtyItemsSilentlyAndPlaysIntoMonthFour) {

@@ -8,65 +8,16 @@
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
 #include "game/main/StatusBarNode.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int64_t kNow = 1800000000;
-
-class MonthCycleRoomTest : public GameTest {
+class MonthCycleRoomTest : public RoomFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameClock::SetSimulated(kNow);
-        GameRandom::Seed(11);
-        host.AnswerVoid("PlayEffectAsync");
-        host.Strings({});
-        CSettings::sharedSettings()->Load(); // a first launch on the fresh data directory
-        Reset();
-    }
-    void TearDown() override {
-        Close();
-        GameTest::TearDown();
-        Reset();
-        GameClock::UseSystem();
-    }
-    static void Reset() {
-        CSettings* s = CSettings::sharedSettings();
-        s->m_month = s->m_gameState = s->m_money = s->m_point = s->m_bonusType = 0;
-        s->m_moneyCountFrom = s->m_moneyCountTo = s->m_timePause = 0;
-        s->m_saveItemInfo.clear();
-    }
-    CSettings* record() { return CSettings::sharedSettings(); }
-    void Open() {
-        engine::Scene* scene = GameMainLayer::scene();
-        engine::Director::shared()->runWithScene(scene);
-        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
-    }
-    void Close() {
-        room.reset();
-        engine::Director::shared()->reset();
-        engine::AutoreleasePool::shared().drain();
-    }
-    // The process dies: nothing more is saved; the next start reads what the store holds.
-    void KillAndRestart() {
-        Close();
-        Reset();
-        engine::KeyValueStore::purgeShared();
-        record()->Load();
-        Open();
-    }
-    // Frames with the built-in player tapping the wait buttons, until `done` or the limit.
-    template <class Done> int PlayUntil(Done done, int limit = 3000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            player.Step();
-            frames(1);
-        }
-        return -1;
-    }
+    MonthCycleRoomTest() : RoomFixture(5, 3000) {}
+    void SetUp() override { StartRoom(11, {"PlayEffectAsync"}); }
     std::vector<std::string> LookedUp(const std::string& prefix) {
         std::vector<std::string> keys;
         for (const HostCall& c : host.CallsTo("LocalizedString")) {
@@ -75,9 +26,6 @@ protected:
         }
         return keys;
     }
-
-    engine::RefPtr<GameMainLayer> room;
-    AutoPlayer player{5};
 };
 
 TEST_F(MonthCycleRoomTest, TheFirstMonthFromTitleToTheNextMonthsTitle) {

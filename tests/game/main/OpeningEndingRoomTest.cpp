@@ -6,74 +6,24 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/CSettings.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/common/MessageWaitButton.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/common/MessageWaitButton.h"
 #include "game/story/EndingNode1.h"
 #include "game/story/EndingNode4.h"
 #include "game/story/OpeningNode.h"
 #include "game/story/TalkNode.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kNow = 1800000000;
-
-class OpeningEndingRoomTest : public GameTest {
+class OpeningEndingRoomTest : public RoomFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameClock::SetSimulated(kNow);
-        GameRandom::Seed(11);
-        host.AnswerVoid("PlayEffectAsync");
-        host.AnswerVoid("OpenURL");
-        host.Strings({});
-        CSettings::sharedSettings()->Load(); // a first launch on the fresh data directory
-        Reset();
-    }
-    void TearDown() override {
-        Close();
-        GameTest::TearDown();
-        Reset();
-        GameClock::UseSystem();
-    }
-    static void Reset() {
-        CSettings* s = CSettings::sharedSettings();
-        s->m_month = s->m_gameState = s->m_money = s->m_point = s->m_bonusType = 0;
-        s->m_moneyCountFrom = s->m_moneyCountTo = s->m_timePause = 0;
-        s->m_saveItemInfo.clear();
-    }
-    CSettings* record() { return CSettings::sharedSettings(); }
-    void Open() {
-        engine::Scene* scene = GameMainLayer::scene();
-        engine::Director::shared()->runWithScene(scene);
-        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
-    }
-    void Close() {
-        room.reset();
-        engine::Director::shared()->reset();
-        engine::AutoreleasePool::shared().drain();
-    }
-    // The process dies: nothing more is saved; the next start reads what the store holds.
-    void KillAndRestart() {
-        Close();
-        Reset();
-        engine::KeyValueStore::purgeShared();
-        record()->Load();
-        Open();
-    }
-    // Frames with the built-in player tapping the wait buttons, until `done` or the limit.
-    template <class Done> int PlayUntil(Done done, int limit = 6000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            player.Step();
-            frames(1);
-        }
-        return -1;
-    }
+    OpeningEndingRoomTest() : RoomFixture(5, 6000) {}
+    void SetUp() override { StartRoom(11, {"PlayEffectAsync", "OpenURL"}); }
     // A record left at the end of month 3: the ending from its first step, with money, items on
     // the floor and the little room already looked at in the album.
     void SaveBeforeTheEnding() {
@@ -96,9 +46,6 @@ protected:
         d->queueTouches(engine::TouchPhase::Ended, {{4, at}});
         frames(1);
     }
-
-    engine::RefPtr<GameMainLayer> room;
-    AutoPlayer player{5};
 };
 
 TEST_F(OpeningEndingRoomTest, AFirstStartPlaysTheOpeningThenTheFirstTalk) {
@@ -164,7 +111,7 @@ TEST_F(OpeningEndingRoomTest, LeavingDuringTheOpeningOrTheFirstLetterStartsAfres
     for (const Point& p : points) {
         SCOPED_TRACE(p.name);
         Close();
-        Reset();
+        ResetRecord();
         record()->Save();
         KillAndRestart();
         ASSERT_GE(PlayUntil([&] {

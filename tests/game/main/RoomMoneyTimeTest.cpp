@@ -5,7 +5,7 @@
 #include "game/main/ItemInfoBase.h"
 #include "game/main/StatusBarNode.h"
 #include "game/menu/MenuNode.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <set>
 

@@ -13,7 +13,7 @@
 #include "game/menu/MenuNode.h"
 #include "game/story/OpeningNode.h"
 #include "game/story/TextDrawNode.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <fstream>
 #include <map>

@@ -4,10 +4,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/services/FileUtils.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/main/ItemInfoBase.h"
 #include "game/common/ItemInfoDefine.h"
+#include "game/main/ItemInfoBase.h"
 #include "game/story/EndingNode4.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <vector>
 
@@ -20,6 +20,9 @@ enum class Start { kFirst, kFreePlay, kMonthEnd, kMarchEnd, kResumedTalk, kResum
 
 class SaveInEveryStateTest : public PopupRoomTest {
 protected:
+    // The built-in player from seed 5, and time enough to reach any state.
+    SaveInEveryStateTest() : PopupRoomTest(5, 20000) {}
+
     // A fresh store holding the record a start begins from.
     void Begin(Start start) {
         Close();
@@ -62,23 +65,12 @@ protected:
         s->Save();
         KillAndRestart();
     }
-    // Frames with the built-in player tapping what waits for a tap, until `done` or the limit.
-    template <class Done> int PlayUntil(Done done, int limit = 20000) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            player.Step();
-            frames(1);
-        }
-        return -1;
-    }
     // Kills and starts again; the state the room goes to once its fade-in has passed.
     int RestartAndLeaveTheFade() {
         KillAndRestart();
         Until([&] { return room->GetState() != L::kStateWaitFadeIn; }, 120);
         return room->GetState();
     }
-
-    AutoPlayer player{5};
 };
 
 struct StateCase {

@@ -13,7 +13,7 @@
 #include "game/main/StatusBarNode.h"
 #include "game/story/TalkNode.h"
 #include "game/story/TalkNodeSerif.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,58 +23,14 @@
 
 namespace {
 
-constexpr int64_t kNow = 1800000000;
-
-class TalkRoomTest : public GameTest {
+class TalkRoomTest : public RoomFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameClock::SetSimulated(kNow);
-        GameRandom::Seed(3);
-        host.AnswerVoid("PlayEffectAsync");
-        host.Strings({});
-        CSettings::sharedSettings()->Load();
-        Reset();
-    }
-    void TearDown() override {
-        Close();
-        GameTest::TearDown();
-        Reset();
-        GameClock::UseSystem();
-    }
-    static void Reset() {
-        CSettings* s = CSettings::sharedSettings();
-        s->m_month = s->m_gameState = s->m_money = s->m_point = s->m_bonusType = 0;
-        s->m_moneyCountFrom = s->m_moneyCountTo = s->m_timePause = 0;
-        s->m_saveItemInfo.clear();
-    }
-    CSettings* record() { return CSettings::sharedSettings(); }
-    void Open() {
-        engine::Scene* scene = GameMainLayer::scene();
-        engine::Director::shared()->runWithScene(scene);
-        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
-    }
-    void Close() {
-        room.reset();
-        engine::Director::shared()->reset();
-        engine::AutoreleasePool::shared().drain();
-    }
+    TalkRoomTest() : RoomFixture(9, 60 * 300) {}
+    void SetUp() override { StartRoom(3, {"PlayEffectAsync"}); }
     // The app goes away and dies there; the next start reads what the store holds.
     void BackgroundKillAndRestart() {
         room->EnterBackground();
-        Close();
-        Reset();
-        engine::KeyValueStore::purgeShared();
-        record()->Load();
-        Open();
-    }
-    template <class Done> int PlayUntil(Done done, int limit = 60 * 300) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return i;
-            player.Step();
-            frames(1);
-        }
-        return -1;
+        KillAndRestart();
     }
     std::vector<std::string> LookedUp(const std::string& prefix) const {
         std::vector<std::string> keys;
@@ -98,9 +54,6 @@ protected:
         record()->m_timePause = int32_t(kNow);
         Open();
     }
-
-    engine::RefPtr<GameMainLayer> room;
-    AutoPlayer player{9};
 };
 
 struct MonthCase {

@@ -5,54 +5,25 @@
 #include "commonlib/GameRandom.h"
 #include "engine/core/Director.h"
 #include "game/CSettings.h"
-#include "game/main/GameMainLayer.h"
 #include "game/common/MainButtonNode.h"
 #include "game/common/MessageWaitButton.h"
+#include "game/main/GameMainLayer.h"
 #include "game/main/RemittanceNode.h"
 #include "game/main/TutorialNode.h"
 #include "game/story/OpeningNode.h"
 #include "game/story/TalkNode.h"
 #include "game/story/TalkNodeSerif.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/RoomFixture.h"
 
 namespace {
 
 using engine::TouchPhase;
 
-constexpr int64_t kNow = 1800000000;
 constexpr engine::Color3B kPressed(128, 128, 128);
 
-class TouchCancelTest : public GameTest {
+class TouchCancelTest : public RoomFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameClock::SetSimulated(kNow);
-        GameRandom::Seed(3);
-        host.AnswerVoid("PlayEffectAsync");
-        host.AnswerVoid("SetNoticeInterval");
-        host.AnswerVoid("SendShareText");
-        host.Strings({});
-        record()->Load();
-        Reset();
-    }
-    void TearDown() override {
-        room.reset();
-        GameTest::TearDown();
-        Reset();
-        GameClock::UseSystem();
-    }
-    static void Reset() {
-        CSettings* s = CSettings::sharedSettings();
-        s->m_month = s->m_gameState = s->m_money = s->m_point = s->m_bonusType = 0;
-        s->m_moneyCountFrom = s->m_moneyCountTo = s->m_timePause = 0;
-        s->m_saveItemInfo.clear();
-    }
-    CSettings* record() { return CSettings::sharedSettings(); }
-    void Open() {
-        engine::Scene* scene = GameMainLayer::scene();
-        engine::Director::shared()->runWithScene(scene);
-        room = engine::RefPtr<GameMainLayer>(dynamic_cast<GameMainLayer*>(scene->getChildren().at(0)));
-    }
+    void SetUp() override { StartRoom(3, {"PlayEffectAsync", "SetNoticeInterval", "SendShareText"}); }
     void OpenInFreePlay() {
         record()->m_month = 6;
         record()->m_timePause = int32_t(kNow);
@@ -92,8 +63,6 @@ protected:
         }
         return nullptr;
     }
-
-    engine::RefPtr<GameMainLayer> room;
 };
 
 TEST_F(TouchCancelTest, ACancelledTouchOnAMainButtonReleasesItAndFiresNothing) {

@@ -2,7 +2,7 @@
 // goes and holds after a restart) and the 16 points of slack below the lowest row.
 #include "game/menu/MenuNode.h"
 
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <ostream>
 #include <string>

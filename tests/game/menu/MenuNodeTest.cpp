@@ -6,7 +6,7 @@
 #include "engine/nodes/Scene.h"
 #include "game/common/BonusGetNode.h"
 #include "game/main/StatusBarNode.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // saves nothing more (the room was saved when the first opened).
 #include "game/album/AlbumNode.h"
 #include "game/menu/MenuNode.h"
-#include "tests/game/PopupFixture.h"
+#include "tests/game/RoomFixture.h"
 
 namespace {
 

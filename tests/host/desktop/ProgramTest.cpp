@@ -2,7 +2,7 @@
 // directory after the way out, scripted input, the quit question, and the exit codes.
 #include "engine/render/Image.h"
 #include "tests/engine/services/HttpTestServer.h"
-#include "tests/tools/desktop/TempDir.h"
+#include "tests/host/desktop/TempDir.h"
 
 #include <fcntl.h>
 #include <signal.h>

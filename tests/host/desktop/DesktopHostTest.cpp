@@ -4,7 +4,7 @@
 #include "commonlib/GameClock.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
-#include "tests/tools/desktop/TempDir.h"
+#include "tests/host/desktop/TempDir.h"
 
 #include <nlohmann/json.hpp>
 

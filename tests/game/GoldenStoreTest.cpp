@@ -1,14 +1,14 @@
-// The save store's format pinned by files made outside the game (tests/commonlib/golden/): a store
+// The save store's format pinned by files made outside the game (tests/game/golden/): a store
 // written from the format's rules alone (make-store.py: digested keys, scrambled values, checks,
 // the key code in the clear) must load into exactly these values, and the key table must be the one
 // every saved game was written with. A change of the table, the digests or the scrambling fails here.
-#include "tests/commonlib/SaveFixture.h"
+#include "tests/game/SaveFixture.h"
 
 #include <sstream>
 
 namespace {
 
-const std::string kGolden = std::string(PENNOW_SOURCE_DIR) + "/tests/commonlib/golden/";
+const std::string kGolden = std::string(PENNOW_SOURCE_DIR) + "/tests/game/golden/";
 
 using GoldenStoreTest = SaveFixture;
 
