@@ -10,8 +10,7 @@
 
 #include <algorithm>
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 MyIconAdNode* MyIconAdNode::create(engine::Vec2 centre, int maxIcons, float scale, float gap, int groupType) {
     return engine::createAutoreleased<MyIconAdNode>(centre, maxIcons, scale, gap, groupType);

@@ -1,6 +1,6 @@
 // The part of fontconfig's configuration files the game uses, for platforms without fontconfig
-// (the web), read with the engine's XmlReader: <match> rules that test a family and edit the family list and the weight, <alias>
-// with prefer / accept / default, and <dir>. Whatever else a file holds is ignored.
+// (the web), read with the engine's XmlReader: <match> rules that test a family and edit the family list and
+// the weight, <alias> with prefer / accept / default, and <dir>. Whatever else a file holds is ignored.
 #pragma once
 
 #include <string>

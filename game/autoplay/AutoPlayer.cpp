@@ -8,10 +8,10 @@
 #include "game/album/AlbumNodeChild.h"
 #include "game/album/AlbumNodePopup.h"
 #include "game/album/ScrollViewLocal.h"
-#include "game/main/GameMainLayer.h"
-#include "game/main/ItemInfoBase.h"
 #include "game/common/MainButtonNode.h"
 #include "game/common/MessageWaitButton.h"
+#include "game/main/GameMainLayer.h"
+#include "game/main/ItemInfoBase.h"
 #include "game/menu/MenuNode.h"
 #include "game/story/EndingNode4.h"
 

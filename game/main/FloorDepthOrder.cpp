@@ -53,11 +53,13 @@ void FloorDepthOrder::Update(const std::vector<engine::RefPtr<ItemInfoBase>>& it
     m_entries.clear();
     for (auto& item : items) {
         float key = kNotIdleKey;
-        if (item->IsStateIdle()) key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
+        if (item->IsStateIdle())
+            key = (kDesignHeight - item->GetPosition().y) + item->GetTextureSize().height / 2;
         m_entries.push_back({key, m_entries.size(), item.get(), nullptr});
     }
     for (auto& visitor : visitors)
-        m_entries.push_back({kDesignHeight - visitor->GetPosition().y, m_entries.size(), nullptr, visitor.get()});
+        m_entries.push_back(
+            {kDesignHeight - visitor->GetPosition().y, m_entries.size(), nullptr, visitor.get()});
     // The index makes the order total, so any sort gives what a stable sort by key would. Starting
     // from last tick's order, which has seldom changed, an insertion sort is a single pass.
     if (m_order.size() != m_entries.size()) {

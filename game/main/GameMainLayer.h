@@ -8,9 +8,9 @@
 #include "commonlib/LayerBase.h"
 #include "commonlib/TimeCountUtil.h"
 #include "engine/nodes/Scene.h"
+#include "game/common/MainButtonNodeDelegate.h"
 #include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoDelegate.h"
-#include "game/common/MainButtonNodeDelegate.h"
 #include "game/story/TalkNodeDelegate.h"
 
 #include <array>
@@ -214,10 +214,10 @@ private:
     TouchTargets GetTouchTargets();
     ForwardedTouches* GetEndingTouches(int tag) const;
     void ForwardTouches(engine::TouchSet* touches, void (ForwardedTouches::*phase)(engine::TouchSet*));
-    OwnTouches m_gameTouches{this, &GameMainLayer::TouchesBeganStateGame, &GameMainLayer::TouchesMovedStateGame,
-                             &GameMainLayer::TouchesEndedStateGame};
-    OwnTouches m_popupTouches{this, &GameMainLayer::TouchesBeganStatePopup, &GameMainLayer::TouchesMovedStatePopup,
-                              &GameMainLayer::TouchesEndedStatePopup};
+    OwnTouches m_gameTouches{this, &GameMainLayer::TouchesBeganStateGame,
+                             &GameMainLayer::TouchesMovedStateGame, &GameMainLayer::TouchesEndedStateGame};
+    OwnTouches m_popupTouches{this, &GameMainLayer::TouchesBeganStatePopup,
+                              &GameMainLayer::TouchesMovedStatePopup, &GameMainLayer::TouchesEndedStatePopup};
 
     engine::Sprite* AddEndingCover(int tag);
     bool tickEndingCover(float dt, int tag, bool in);

@@ -28,16 +28,24 @@ constexpr engine::Rect kShareButtonMargin{0, -16, 0, 16};
 // of the Game and pop-up states, or the nodes it forwards them to.
 GameMainLayer::TouchTargets GameMainLayer::GetTouchTargets() {
     switch (m_state) {
-    case kStateGame: return {&m_gameTouches};
-    case kStateOpening: return {m_opening};
-    case kStateTalk: return {m_talk};
+    case kStateGame:
+        return {&m_gameTouches};
+    case kStateOpening:
+        return {m_opening};
+    case kStateTalk:
+        return {m_talk};
     case kStateEnding: // the ending's talk, then its presentations that take touches, each if present
-        return {m_talk, GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3), GetEndingTouches(kTagEnding4)};
-    case kStateRemittance: return {m_remittance};
-    case kStateTutorial: return {m_tutorial};
+        return {m_talk, GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3),
+                GetEndingTouches(kTagEnding4)};
+    case kStateRemittance:
+        return {m_remittance};
+    case kStateTutorial:
+        return {m_tutorial};
     case kStateMenu:
-    case kStateAlbum: return {&m_popupTouches};
-    default: return {};
+    case kStateAlbum:
+        return {&m_popupTouches};
+    default:
+        return {};
     }
 }
 
@@ -45,7 +53,8 @@ ForwardedTouches* GameMainLayer::GetEndingTouches(int tag) const {
     return dynamic_cast<ForwardedTouches*>(getChildByTag(tag));
 }
 
-void GameMainLayer::ForwardTouches(engine::TouchSet* touches, void (ForwardedTouches::*phase)(engine::TouchSet*)) {
+void GameMainLayer::ForwardTouches(engine::TouchSet* touches,
+                                   void (ForwardedTouches::*phase)(engine::TouchSet*)) {
     for (ForwardedTouches* target : GetTouchTargets())
         if (target) (target->*phase)(touches);
 }
@@ -78,8 +87,12 @@ void GameMainLayer::touchesCancelled(engine::TouchSet* touches, engine::Event* e
     }
     // Every forwarded node that exists, whatever the state: the letter's and the tutorial's buttons,
     // among others, hold touches of their own.
-    const std::array<ForwardedTouches*, 7> nodes{m_remittance, m_tutorial, m_opening, m_talk,
-                                                 GetEndingTouches(kTagEnding2), GetEndingTouches(kTagEnding3),
+    const std::array<ForwardedTouches*, 7> nodes{m_remittance,
+                                                 m_tutorial,
+                                                 m_opening,
+                                                 m_talk,
+                                                 GetEndingTouches(kTagEnding2),
+                                                 GetEndingTouches(kTagEnding3),
                                                  GetEndingTouches(kTagEnding4)};
     for (ForwardedTouches* node : nodes)
         if (node) node->TouchesCancelled(touches);

@@ -42,7 +42,6 @@ constexpr float kShowSeconds = 0.1f;
 constexpr uint8_t kOpacityShown = 255;
 constexpr uint8_t kOpacityHidden = 0;
 
-
 } // namespace
 
 engine::Rect ItemInfoBase::GetItemTextureRect(int type) {

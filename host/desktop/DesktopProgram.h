@@ -2,8 +2,8 @@
 // files and the desktop host, and drives the game (or the engine demo) frame by frame.
 #pragma once
 
-#include "host/desktop/DesktopOptions.h"
 #include "host/common/InputScript.h"
+#include "host/desktop/DesktopOptions.h"
 
 #include <optional>
 

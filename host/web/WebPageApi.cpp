@@ -5,9 +5,9 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebStorage.h"
 #include "game/CSettings.h"
+#include "game/common/MainButtonNode.h"
 #include "game/main/GameMainLayer.h"
 #include "game/main/ItemInfoBase.h"
-#include "game/common/MainButtonNode.h"
 #include "host/web/WebHost.h"
 #include "host/web/WebProgram.h"
 

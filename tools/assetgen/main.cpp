@@ -19,7 +19,8 @@ int Usage(const char* message) {
     std::fprintf(
         stderr,
         "pennow-assetgen: %s\n"
-        "usage: pennow-assetgen --strings DIR [--out DIR] [--app-icons DIR] [--web-icons DIR] [--contact-sheet FILE.png]\n"
+        "usage: pennow-assetgen --strings DIR [--out DIR] [--app-icons DIR] [--web-icons DIR] "
+        "[--contact-sheet FILE.png]\n"
         "  --strings DIR          the game's strings (DIR/values*/strings.xml): the pictures' words\n"
         "  --out DIR              write every picture into DIR and DIR/hd, and each picture\n"
         "                         with words also as NAME-LANG.png in the other languages\n"

@@ -1,8 +1,8 @@
 // The floor's depth order on its own: what stands lower on the screen is drawn in front, an item in
 // motion over every idle one, and an order that is already right moves no sprite.
+#include "game/main/FloorDepthOrder.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "game/main/EventCharInfo.h"
-#include "game/main/FloorDepthOrder.h"
 #include "game/main/ItemInfoBase.h"
 #include "tests/game/GameFixture.h"
 
