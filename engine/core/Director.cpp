@@ -247,12 +247,20 @@ void Director::addBorderPattern(DrawList& list, const Viewport& v) const {
     }
 }
 
-std::array<bool, 4> Director::bordersReached(const DrawCommand& c) const {
+namespace {
+// The quad's extent in design points, as (x0, y0, x1, y1).
+std::array<float, 4> quadBounds(const DrawCommand& c) {
     float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
     for (const Vertex& p : c.v) {
         x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
         y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
     }
+    return {x0, y0, x1, y1};
+}
+} // namespace
+
+std::array<bool, 4> Director::bordersReached(const DrawCommand& c) const {
+    const auto [x0, y0, x1, y1] = quadBounds(c);
     constexpr float kSlack = 0.5f;
     const float w = m_designSize.width, h = m_designSize.height;
     const bool wide = x0 <= kSlack && x1 >= w - kSlack, tall = y0 <= kSlack && y1 >= h - kSlack;
@@ -279,6 +287,11 @@ void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCo
     // the top or the bottom) goes on into the bar beyond that edge, in the order it was drawn. A
     // picture across the same edge (the room, a backdrop) hides what was drawn there before it.
     if (!m_borderTexture || v.scale <= 0) return;
+    const std::array<Rect, 4> borders = borderRects(v);
+    // A frame of the design's own shape has no border: nothing to walk for.
+    if (std::none_of(borders.begin(), borders.end(),
+                     [](const Rect& b) { return b.size.width >= 0.01f && b.size.height >= 0.01f; }))
+        return;
     std::array<std::vector<const DrawCommand*>, 4> covers;
     int clipDepth = 0;
     for (size_t i = 0; i < sceneCommands; ++i) {
@@ -304,7 +317,6 @@ void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCo
         }
     }
     std::vector<DrawCommand> added;
-    const std::array<Rect, 4> borders = borderRects(v);
     const float w = m_designSize.width, h = m_designSize.height;
     for (size_t k = 0; k < 4; ++k) {
         const Rect& b = borders[k];
@@ -314,11 +326,7 @@ void Director::addBorderCovers(DrawList& list, const Viewport& v, size_t sceneCo
             // a share of the border next to the edge, so a bar sliding out past the edge narrows
             // in the border too instead of leaving it at once.
             constexpr float kFullDepth = 32;
-            float x0 = c->v[0].position.x, x1 = x0, y0 = c->v[0].position.y, y1 = y0;
-            for (const Vertex& p : c->v) {
-                x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
-                y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
-            }
+            const auto [x0, y0, x1, y1] = quadBounds(*c);
             const float shareX = std::clamp((std::min(x1, w) - std::max(x0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
             const float shareY = std::clamp((std::min(y1, h) - std::max(y0, 0.0f)) / kFullDepth, 0.0f, 1.0f);
             const float bw = b.size.width * shareX, bh = b.size.height * shareY;
