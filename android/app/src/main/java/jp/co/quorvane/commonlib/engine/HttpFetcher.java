@@ -127,7 +127,13 @@ public final class HttpFetcher {
                 HttpURLConnection c = (HttpURLConnection) (loopback ? url.openConnection(Proxy.NO_PROXY)
                                                                     : url.openConnection());
                 t.connection = c;
-                if (t.cancelled || t.timedOut) c.disconnect();
+                // The deadline may have passed before there was a connection to close: a
+                // disconnect before the connect would not stop it, so stop here.
+                if (t.cancelled || t.timedOut || pastDeadline(started, totalMs)) {
+                    t.timedOut = !t.cancelled;
+                    c.disconnect();
+                    break;
+                }
                 c.setInstanceFollowRedirects(false);
                 c.setUseCaches(false);
                 c.setRequestProperty("User-Agent", "pennow");
@@ -165,6 +171,14 @@ public final class HttpFetcher {
                                 return;
                             }
                             body.write(chunk, 0, n);
+                            // A body that trickles in never lets a read time out, and a
+                            // disconnect from the deadline's thread need not end a read under
+                            // way: the whole request's limit is also checked between reads.
+                            if (t.cancelled || t.timedOut || pastDeadline(started, totalMs)) {
+                                t.timedOut = !t.cancelled;
+                                c.disconnect();
+                                break;
+                            }
                         }
                     }
                 }
@@ -187,6 +201,10 @@ public final class HttpFetcher {
             }
         }
         answer(t, status, null, TIMEOUT, "timed out after " + totalMs + " ms");
+    }
+
+    private static boolean pastDeadline(long startedNanos, int totalMs) {
+        return totalMs > 0 && System.nanoTime() - startedNanos >= totalMs * 1_000_000L;
     }
 
     private static String tooLarge(long maxBytes) { return "the body is over the limit of " + maxBytes + " bytes"; }
