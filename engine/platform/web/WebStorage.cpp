@@ -139,8 +139,10 @@ EM_JS(void, pennow_storage_mount, (const char* folder), {
             Module['_pennow_web_storage_ready'](0);
             return;
         }
+        s.reading = true; // nothing is written back before the folder was read in
         FS.syncfs(
             true, function(err) {
+                s.reading = false;
                 if (err) {
                     // A save that could not be read is never overwritten by a new game's.
                     console.error('pennow: the saved game cannot be read from this browser: ' + err);
@@ -228,11 +230,11 @@ EM_JS(void, pennow_storage_release, (), {
 
 // One copy at a time, started after the current task: the save that asked for it finishes first
 // (it still moves and removes files after its flush). A copy that met a file changing under it
-// is tried again; a request during a copy marks another to follow. `now` starts one at once, for
-// a page being closed that runs no later task.
+// is tried again; a request during a copy marks another to follow. `now` starts one at once (unless one is in
+// flight), for a page being closed that runs no later task.
 EM_JS(void, pennow_storage_persist, (int now), {
     var s = Module['pennowStorage'];
-    if (!s.writable) return; // another tab holds the store, or there is no store
+    if (!s.writable || s.reading) return; // another tab holds the store, there is none, or it is being read
     s.again = true;
     var run = function() {
         s.timer = null;
@@ -263,6 +265,9 @@ EM_JS(void, pennow_storage_persist, (int now), {
     };
     if (now) {
         s.stash();
+        // Never two copies at once: with one in flight, the stash keeps this save for a page
+        // that is closing, and the copy that follows it (again) for a page that lives on.
+        if (s.running) return;
         if (s.timer) clearTimeout(s.timer);
         run();
         return;
