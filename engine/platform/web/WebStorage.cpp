@@ -230,8 +230,8 @@ EM_JS(void, pennow_storage_release, (), {
 
 // One copy at a time, started after the current task: the save that asked for it finishes first
 // (it still moves and removes files after its flush). A copy that met a file changing under it
-// is tried again; a request during a copy marks another to follow. `now` starts one at once (unless one is in
-// flight), for a page being closed that runs no later task.
+// is tried again; a request during a copy marks another to follow. `now` starts one at once
+// (unless one is in flight), for a page being closed that runs no later task.
 EM_JS(void, pennow_storage_persist, (int now), {
     var s = Module['pennowStorage'];
     if (!s.writable || s.reading) return; // another tab holds the store, there is none, or it is being read
